@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Conversions at the edges of the core: the core keeps wide text, terminals and files speak UTF-8.
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);

@@ -1,0 +1,91 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/clock.h"
+#include "core/status_line.h"
+#include "modem/modem_info.h"
+#include "serial/serial_port.h"
+
+// Size of the response buffer of every command but INFO TABLE.
+inline constexpr size_t RESPONSE_BUFFER_SIZE = 32;
+// Size of INFO TABLE's response area.
+inline constexpr size_t INFO_TABLE_BUFFER_SIZE = 512;
+// Response time-out of a client, seconds.
+inline constexpr int32_t DEFAULT_TIMEOUT_SEC = 2;
+
+// Sequence number of LEAVE NET requests, shared by the whole process (1..254).
+extern std::atomic<int32_t> g_leaveNetSequence;
+
+// Binds one operation to the open port, the shared record and the status line.
+// Made for every operation (and every keep-alive request); owns nothing.
+class ModemClient {
+ public:
+  ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock = &SystemClock());
+
+  SerialPort* m_port;
+  ModemInfo* m_info;
+  StatusLine* m_status;
+  std::atomic<int32_t> m_listening{0};
+  int32_t m_timeoutSec = DEFAULT_TIMEOUT_SEC;
+  Clock* m_clock;
+  // Set by WaitResponse when a DEVICE ERROR frame ended the wait (result 1).
+  bool m_waitEndedByDeviceError = false;
+
+  // Frame exchange.
+  bool SendRequest(const uint8_t* frame, size_t length);
+  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out or DEVICE ERROR.
+  int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
+  int KeepAlive();
+
+  // Device information.
+  int ReadDeviceInfo();
+  int ReadSerialNumber();
+  int ReadMacAddress();
+  int ReadSoftwareVersion();
+  int ReadHardwareVersion();
+  int ReadPanId();
+  int ReadChannelList();
+  int ReadDeviceType();
+  int ReadPortSettings();
+
+  // Configuration writes.
+  int ValidateChanges();
+  int WriteChanges();
+  int SetChannelList();
+  int SetPanId();
+  int SetPortSettings();
+  int SaveSettings();
+
+  // Network state.
+  int ReadNetworkState();
+  int ReadCurrentChannel();
+  int ReadNetworkStatus();
+  int ReadNetworkAddress();
+  int ReadParentAddress();
+  int ReadParentMac();
+  int ReadCoordinatorMac();
+  int ReadNeighbourCount();
+  int ReadBlackList();
+
+  // Router table and network commands.
+  int ReadInfoTable();
+  int ClearInfoTable();
+  int LeaveNet(const std::wstring& serialNumber);
+  int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
+  int NetStart();
+
+  // Writes a text to the status line (if there is one).
+  void SetStatus(const std::wstring& text);
+  // After a failed wait: the command's no-answer text, or the modem's error text when a
+  // DEVICE ERROR ended the wait.
+  void ReportWaitFailure(const std::wstring& noAnswerText);
+
+ private:
+  // Common steps of one command: status text, request, wait for code|0x40.
+  // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
+  int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
+               uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText);
+};

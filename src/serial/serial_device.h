@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "serial/line_settings.h"
+
+// The OS end of one serial port: the counterpart of a Win32 comm handle with its DCB and
+// COMMTIMEOUTS. SerialPort adds the lock and the access pattern on top of it.
+class SerialDevice {
+ public:
+  virtual ~SerialDevice() = default;
+
+  // Opens `path` (the "\\.\NAME" form) exclusively, saves the device's line settings,
+  // applies `settings` on top of them, sets the read/write bounds and purges both
+  // directions. False on any failure, with the device left closed.
+  virtual bool Open(const std::wstring& path, const LineSettings& settings) = 0;
+  // Writes the saved settings back (result ignored) and closes. No-op when closed.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Error mask of the line since the last call (0 = no error); clears it.
+  virtual uint32_t ClearErrors() = 0;
+  // Reads one byte, waiting at most 300 ms. Returns 1 with the byte, or 0 with none.
+  virtual int ReadByte(uint8_t* byte) = 0;
+  // Writes the whole buffer within 100 + 10·n ms; returns the number of bytes written.
+  virtual size_t Write(const uint8_t* data, size_t length) = 0;
+};
+
+// The device of this operating system (termios on Linux, Win32 comm API on Windows).
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice();

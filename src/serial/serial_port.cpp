@@ -1,0 +1,45 @@
+#include "serial/serial_port.h"
+
+SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device)
+    : m_path(L"\\\\.\\" + name), m_handle(device ? std::move(device) : MakeSystemSerialDevice()) {}
+
+SerialPort::~SerialPort() { Close(); }
+
+int SerialPort::Open() {
+  if (!m_handle) return 1;
+  return m_handle->Open(m_path, GetLineSettings()) ? 0 : 1;
+}
+
+void SerialPort::Close() {
+  if (m_handle && m_handle->IsOpen()) m_handle->Close();
+}
+
+bool SerialPort::IsOpen() const { return m_handle && m_handle->IsOpen(); }
+
+void SerialPort::SetLineSettings(const LineSettings& settings) {
+  m_baudRate = settings.baudRate;
+  m_parity = settings.parity;
+  m_byteSize = settings.byteSize;
+  m_stopBits = settings.stopBits;
+}
+
+LineSettings SerialPort::GetLineSettings() const {
+  LineSettings s;
+  s.baudRate = m_baudRate;
+  s.parity = m_parity;
+  s.byteSize = m_byteSize;
+  s.stopBits = m_stopBits;
+  return s;
+}
+
+int SerialPort::ReadOneByte(uint8_t* byte) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!IsOpen() || m_handle->ClearErrors() != 0) return 0;
+  return m_handle->ReadByte(byte);
+}
+
+size_t SerialPort::WriteFrame(const uint8_t* data, size_t length) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!IsOpen() || m_handle->ClearErrors() != 0) return 0;
+  return m_handle->Write(data, length);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "serial/line_settings.h"
+#include "serial/serial_device.h"
+
+// The PC end of the serial line for one operation.
+class SerialPort {
+ public:
+  // `device` defaults to the system device; tests pass a scripted one.
+  explicit SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device = nullptr);
+  ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  int Open();   // 0 = open and configured, 1 = failure (port closed)
+  void Close(); // restores the saved settings; nothing on a closed port
+  bool IsOpen() const;
+
+  void SetLineSettings(const LineSettings& settings);
+  LineSettings GetLineSettings() const;
+
+  // Access pattern: under m_lock, clear the line errors and, only if the mask is 0,
+  // make one read of one byte / one write of the whole frame.
+  // Returns the number of bytes read (0 or 1); 0 also when no read took place.
+  int ReadOneByte(uint8_t* byte);
+  // Returns the number of bytes written; 0 when no write took place.
+  size_t WriteFrame(const uint8_t* data, size_t length);
+
+  std::wstring m_path;
+  std::unique_ptr<SerialDevice> m_handle;  // the device; closed while the port is closed
+  std::mutex m_lock;
+  uint32_t m_baudRate = 2048;
+  uint8_t m_parity = 0;
+  uint8_t m_byteSize = 8;
+  uint8_t m_stopBits = 0;
+};
