@@ -1,8 +1,209 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "client_fixture.h"
+#include "protocol/code_texts.h"
 #include "protocol/frame.h"
 
-TEST(FrameTest, SerialNumberRequestIsFiveBytes) {
-  EXPECT_EQ(Hex(BuildFrame(CMD_SERIAL_NUMBER)), "3C 0A 00 0A 3E");
+namespace {
+
+const std::vector<uint8_t> kSerialPayload = {'0', '1', '2', '3', '4', '5', '6', '7', '8'};
+
+}  // namespace
+
+TEST(FrameTest, BuildsRequestsAndResponsesByteForByte) {
+  struct Case {
+    uint8_t code;
+    std::vector<uint8_t> payload;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {CMD_SERIAL_NUMBER, {}, "3C 0A 00 0A 3E"},
+      {CMD_PAN_ID, {0x12, 0x34}, "3C 03 02 12 34 27 3E"},
+      {CMD_INFO_TABLE, {0x01}, "3C 85 01 01 85 3E"},
+      {EVENT_DEVICE_START, {0x10}, "3C 4D 01 10 5C 3E"},
+      {EVENT_DEVICE_ERROR, {0x08}, "3C 4B 01 08 42 3E"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(BuildFrame(c.code, c.payload)), c.bytes);
+}
+
+TEST(FrameTest, LongPayloadIsCutTo255Bytes) {
+  const std::vector<uint8_t> payload(300, 0x55);
+  const auto frame = BuildFrame(0x22, payload);
+  ASSERT_EQ(frame.size(), 260u);
+  EXPECT_EQ(frame[2], 255);
+}
+
+// One case of the response receiver: what the modem sends, what the wait sees.
+struct ReceiverCase {
+  const char* name;
+  std::vector<uint8_t> line;
+  int result;
+  std::vector<uint8_t> buffer;  // expected start of the buffer (rest zero)
+  std::wstring startEvent;
+  std::wstring errorEvent;
+};
+
+class ReceiverTest : public ::testing::TestWithParam<ReceiverCase> {};
+
+TEST_P(ReceiverTest, WaitsForTheExpectedFrame) {
+  const ReceiverCase& c = GetParam();
+  ClientFixture f;
+  f.device->Feed(c.line);
+  std::array<uint8_t, RESPONSE_BUFFER_SIZE + 8> area{};  // 8 guard bytes after the buffer
+  const int result = f.client->WaitResponse(area.data(), RESPONSE_BUFFER_SIZE, 0x4A);
+  EXPECT_EQ(result, c.result);
+  std::vector<uint8_t> expected = c.buffer;
+  expected.resize(area.size(), 0);
+  EXPECT_EQ(Hex(std::vector<uint8_t>(area.begin(), area.end())), Hex(expected));
+  EXPECT_EQ(f.info.m_lastStartEvent, c.startEvent);
+  EXPECT_EQ(f.info.m_lastErrorEvent, c.errorEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiverTest,
+    ::testing::Values(
+        ReceiverCase{"Response", Frame(0x4A, kSerialPayload), 0, kSerialPayload, L"", L""},
+        ReceiverCase{"NoiseBeforeStart", Concat({{0x00, 0xFF, 0x3E, 0x4A}, Frame(0x4A, {1, 2})}), 0, {1, 2}, L"", L""},
+        ReceiverCase{"WrongChecksumAccepted", {0x3C, 0x4A, 0x02, 0x01, 0x02, 0x99, 0x3E}, 0, {1, 2}, L"", L""},
+        ReceiverCase{"ZeroLength", {0x3C, 0x4A, 0x00, 0x4A, 0x3E}, 0, {}, L"", L""},
+        ReceiverCase{"WrongEndByteDropsFrame",
+                     Concat({{0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x00}, Frame(0x4A, {9})}), 0, {9}, L"", L""},
+        ReceiverCase{"StartEventThenResponse", Concat({Frame('M', {16}), Frame(0x4A, {5, 6})}), 0, {5, 6},
+                     L"перезапуск при контроле сетевой активности", L""},
+        ReceiverCase{"StartEventThenEmptyResponse", Concat({Frame('M', {16}), Frame(0x4A)}), 0, {},
+                     L"перезапуск при контроле сетевой активности", L""},
+        ReceiverCase{"DeviceErrorEndsWait", Concat({Frame('K', {8}), Frame(0x4A, {1})}), 1, {8}, L"",
+                     L"нет ответа от координатора"},
+        ReceiverCase{"PayloadLongerThanBuffer",
+                     Concat({Frame(0x4A, std::vector<uint8_t>(40, 0x77)), Frame(0x4A, {1})}), 0,
+                     std::vector<uint8_t>(RESPONSE_BUFFER_SIZE, 0x77), L"", L""},
+        ReceiverCase{"ForeignCodeIgnored", Concat({Frame(0x49, {1, 2, 3}), Frame(0x4A, {4})}), 0, {4}, L"", L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitResponseTest, SilentModemTimesOutWithProgressAndPause) {
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+
+  // Idle reads take 300 ms: the second second of silence begins to show at 1.2 s,
+  // the time-out is noticed at 2.1 s, and the wait returns 600 ms after it.
+  std::vector<std::pair<int64_t, std::wstring>> seen;
+  for (const auto& e : f.status.Entries()) seen.emplace_back(e.atMs - start, e.text);
+  const std::vector<std::pair<int64_t, std::wstring>> expected = {
+      {1200, L"ожидание ответа 99 %"},
+      {1500, L"ожидание ответа 99 %"},
+      {1800, L"ожидание ответа 99 %"},
+      {2100, L"таймаут ожидания ответа..."},
+  };
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(f.clock.NowMs() - start, 2700);
+}
+
+TEST(WaitResponseTest, NoiseDoesNotExtendTheWaitButAForeignFrameRestartsIt) {
+  {
+    ClientFixture f;
+    const int64_t start = f.clock.NowMs();
+    f.device->Feed({0x11, 0x22, 0x3C}, start + 1500);  // noise and a lone '<'
+    uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+    EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+    EXPECT_EQ(f.status.Entries().back().atMs - start, 2100);
+  }
+  {
+    ClientFixture f;
+    const int64_t start = f.clock.NowMs();
+    f.device->Feed(Frame(0x43, {0x12, 0x34}), start + 1500);
+    uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+    EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+    // The frame ended at 1.5 s: a full two seconds from there, noticed on a 300 ms read.
+    EXPECT_EQ(f.status.Last(), L"таймаут ожидания ответа...");
+    EXPECT_EQ(f.status.Entries().back().atMs - start, 3600);
+    EXPECT_EQ(buffer[0], 0) << "an ignored frame leaves no payload behind";
+  }
+}
+
+TEST(WaitResponseTest, StartEventRestartsTheFullTimeout) {
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  f.device->Feed(Frame('M', {0}), start + 1900);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+  EXPECT_EQ(f.info.m_lastStartEvent, L"общий сброс (не детализированный)");
+  EXPECT_EQ(f.status.Entries().back().atMs - start, 4000);
+}
+
+TEST(WaitResponseTest, ProgressOfLongWaitsIsNeverNegative) {
+  ClientFixture f;
+  f.client->m_timeoutSec = 190;
+  const int64_t start = f.clock.NowMs();
+  f.device->Feed(Frame(0xCA, {0}), start + 3000);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0xCA), 0);
+  ASSERT_FALSE(f.status.Entries().empty());
+  EXPECT_EQ(f.status.Entries().front().text, L"ожидание ответа 0 %");  // 101 - 190/1 < 0
+  EXPECT_EQ(f.status.Last(), L"ожидание ответа 38 %");              // 101 - 190/3
+}
+
+TEST(WaitResponseTest, LineErrorSkipsOneReadAndTheNextCycleReads) {
+  ClientFixture f;
+  f.device->Feed(Frame(0x4A, {7}));
+  f.device->m_errorMasks = {0x8};
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  const int readsBefore = f.device->m_readCount;
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
+  EXPECT_EQ(buffer[0], 7);
+  EXPECT_EQ(f.device->m_readCount - readsBefore, 6) << "the errored cycle made no read";
+}
+
+TEST(SendRequestTest, WholeFrameOrFailure) {
+  const auto frame = BuildFrame(CMD_SERIAL_NUMBER);
+  {
+    ClientFixture f;
+    EXPECT_TRUE(f.client->SendRequest(frame.data(), frame.size()));
+    ASSERT_EQ(f.device->m_written.size(), 1u);
+    EXPECT_EQ(Hex(f.device->m_written[0]), "3C 0A 00 0A 3E");
+  }
+  {
+    ClientFixture f;
+    f.device->m_errorMasks = {0x1};
+    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
+    EXPECT_TRUE(f.device->m_written.empty()) << "a pending line error prevents the write";
+  }
+  {
+    ClientFixture f;
+    f.device->m_shortWriteBy = 1;
+    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
+  }
+  {
+    ClientFixture f;
+    f.port->Close();
+    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
+    EXPECT_TRUE(f.device->m_written.empty());
+  }
+}
+
+TEST(KeepAliveTest, SendsTheSerialNumberRequestAndIgnoresThePayload) {
+  ClientFixture f;
+  f.device->Answer(CMD_SERIAL_NUMBER, Frame(0x4A, kSerialPayload));
+  EXPECT_EQ(f.client->KeepAlive(), 0);
+  EXPECT_EQ(Hex(f.device->AllWritten()), "3C 0A 00 0A 3E");
+  EXPECT_TRUE(f.info.m_serialNumber.empty());
+  EXPECT_TRUE(f.status.Entries().empty());
+}
+
+TEST(KeepAliveTest, FailsSilentlyOnWriteFailureAndTimesOutWithWaitTexts) {
+  {
+    ClientFixture f;
+    f.device->m_shortWriteBy = 5;
+    EXPECT_EQ(f.client->KeepAlive(), 1);
+    EXPECT_TRUE(f.status.Entries().empty());
+  }
+  {
+    ClientFixture f;
+    EXPECT_EQ(f.client->KeepAlive(), 1);
+    EXPECT_EQ(f.status.Last(), L"таймаут ожидания ответа...");
+  }
 }
