@@ -33,6 +33,8 @@ class ModemClient {
   Clock* m_clock;
   // Set by WaitResponse when a DEVICE ERROR frame ended the wait (result 1).
   bool m_waitEndedByDeviceError = false;
+  // Payload length of the frame that ended the last successful wait.
+  size_t m_responseLength = 0;
 
   // Frame exchange.
   bool SendRequest(const uint8_t* frame, size_t length);

@@ -27,7 +27,6 @@ inline constexpr const wchar_t* READ_DEVICE_TYPE_NO_ANSWER =
 inline constexpr const wchar_t* READ_PORT_SETTINGS = L"чтение параметров порта";
 inline constexpr const wchar_t* READ_PORT_SETTINGS_NO_ANSWER =
     L"ошибка чтения: нет ответа на команду чтения параметров порта";
-inline constexpr const wchar_t* SERIAL_NUMBER_FORMAT = L"%c%c%c%c%c%c%c%c%c";
 inline constexpr const wchar_t* MAC_ADDRESS_FORMAT = L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x";
 inline constexpr const wchar_t* SOFTWARE_VERSION_FORMAT = L"%u.%u.%u.%u";
 inline constexpr const wchar_t* HARDWARE_VERSION_FORMAT = L"%02x";

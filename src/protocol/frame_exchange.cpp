@@ -40,6 +40,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
   size_t index = 0;
   int64_t activity = m_clock->NowMs();
   m_waitEndedByDeviceError = false;
+  m_responseLength = 0;
 
   for (;;) {
     uint8_t byte = 0;
@@ -72,7 +73,10 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
         case kEnd:
           state = kStart;
           if (byte != FRAME_END) break;  // frame dropped
-          if (code == expectedCode) return 0;
+          if (code == expectedCode) {
+            m_responseLength = length;
+            return 0;
+          }
           if (code == EVENT_DEVICE_START) {
             m_info->m_lastStartEvent = DeviceStartText(capacity > 0 ? buffer[0] : 0);
             // The event's payload is not the response: clear what it left in the buffer.

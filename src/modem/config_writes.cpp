@@ -1,0 +1,160 @@
+// Configuration writes: validation of the edited groups of settings, the four set/save
+// commands and the write plan that sends the changed groups and has the modem store them.
+#include "modem/modem_client.h"
+#include "modem/modem_texts.h"
+#include "modem/port_codes.h"
+#include "protocol/frame.h"
+#include "protocol/protocol_texts.h"
+
+namespace texts = modem_texts;
+
+namespace {
+
+// Pause after every command of the plan that succeeded, the save included.
+constexpr int64_t STEP_PAUSE_MS = 100;
+// Accepted channel masks: bits 11 to 26 are channels 1 to 16, at least one channel.
+constexpr uint32_t CHANNEL_LIST_MIN = 0x800;
+constexpr uint32_t CHANNEL_LIST_MAX = 0x7FFF800;
+constexpr int32_t PAN_ID_MAX = 0xFFFF;
+
+bool IsChanged(int32_t state) { return (state & STATE_CHANGED) != 0; }
+
+}  // namespace
+
+int ModemClient::ValidateChanges() {
+  const ModemInfo& info = *m_info;
+  const wchar_t* failure = nullptr;
+  if (IsChanged(info.m_channelListState)) {
+    const auto mask = static_cast<uint32_t>(info.m_channelList);
+    if (mask < CHANNEL_LIST_MIN || mask > CHANNEL_LIST_MAX) failure = texts::INVALID_CHANNEL_LIST;
+  }
+  if (!failure && IsChanged(info.m_panIdState)) {
+    if (info.m_panId < 0 || info.m_panId > PAN_ID_MAX) failure = texts::INVALID_PAN_ID;
+  }
+  if (!failure && IsChanged(info.m_portSettingsState)) {
+    if (PortCodeIndex(PORT_BAUD_CHOICES, info.m_portBaud) < 0)
+      failure = texts::INVALID_PORT_BAUD;
+    else if (PortCodeIndex(PORT_PARITY_CHOICES, info.m_portParity) < 0)
+      failure = texts::INVALID_PORT_PARITY;
+    else if (PortCodeIndex(PORT_STOP_BITS_CHOICES, info.m_portStopBits) < 0)
+      failure = texts::INVALID_PORT_STOP_BITS;
+    else if (PortCodeIndex(PORT_DATA_BITS_CHOICES, info.m_portDataBits) < 0)
+      failure = texts::INVALID_PORT_DATA_BITS;
+    else if (!IsPortTimeout(info.m_portTimeout))
+      failure = texts::INVALID_PORT_TIMEOUT;
+  }
+  if (!failure) return 0;
+  SetStatus(failure);
+  return 1;
+}
+
+int ModemClient::WriteChanges() {
+  ModemInfo& info = *m_info;
+  const bool channelListChanged = IsChanged(info.m_channelListState);
+  const bool panIdChanged = IsChanged(info.m_panIdState);
+  const bool portSettingsChanged = IsChanged(info.m_portSettingsState);
+
+  if (!channelListChanged && !panIdChanged && !portSettingsChanged) {
+    SetStatus(texts::PLAN_NOTHING_CHANGED);
+    return 1;
+  }
+  // Fixed order: channel list, PAN ID, interface settings, then the save as a request of its own.
+  struct Step {
+    bool run;
+    const wchar_t* planText;
+    int (ModemClient::*command)();
+  };
+  const Step steps[] = {
+      {channelListChanged, texts::PLAN_CHANNEL_LIST, &ModemClient::SetChannelList},
+      {panIdChanged, texts::PLAN_PAN_ID, &ModemClient::SetPanId},
+      {portSettingsChanged, texts::PLAN_PORT_SETTINGS, &ModemClient::SetPortSettings},
+      {true, texts::PLAN_SAVE, &ModemClient::SaveSettings},
+  };
+  for (const Step& step : steps) {
+    if (!step.run) continue;
+    SetStatus(step.planText);
+    if (const int result = (this->*step.command)(); result != 0) return result;
+    m_clock->SleepMs(STEP_PAUSE_MS);
+  }
+
+  // Only now, with every group written and stored, the modem holds the current values.
+  if (channelListChanged) {
+    info.m_deviceChannelList = info.m_channelList;
+    info.m_channelListState = STATE_KNOWN;
+  }
+  if (panIdChanged) {
+    info.m_devicePanId = info.m_panId;
+    info.m_panIdState = STATE_KNOWN;
+  }
+  if (portSettingsChanged) {
+    info.m_devicePortBaud = info.m_portBaud;
+    info.m_devicePortParity = info.m_portParity;
+    info.m_devicePortStopBits = info.m_portStopBits;
+    info.m_devicePortDataBits = info.m_portDataBits;
+    info.m_devicePortTimeout = info.m_portTimeout;
+    info.m_portSettingsState = STATE_KNOWN;
+  }
+  return 0;
+}
+
+namespace {
+
+// The first payload byte of a set or save response: 0 = done.
+int JudgeResult(ModemClient& client, uint8_t resultByte, const wchar_t* failureText) {
+  if (resultByte == 0) return 0;
+  client.SetStatus(failureText);
+  return 1;
+}
+
+}  // namespace
+
+int ModemClient::SetChannelList() {
+  const auto mask = static_cast<uint32_t>(m_info->m_channelList);
+  const uint8_t payload[] = {static_cast<uint8_t>(mask >> 24), static_cast<uint8_t>(mask >> 16),
+                             static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::SET_CHANNEL_LIST, CMD_CHANNEL_LIST, payload, sizeof payload, b, sizeof b,
+               texts::SET_CHANNEL_LIST_NO_ANSWER))
+    return 1;
+  return JudgeResult(*this, b[0], texts::SET_CHANNEL_LIST_FAILED);
+}
+
+int ModemClient::SetPanId() {
+  const auto panId = static_cast<uint32_t>(m_info->m_panId);
+  const uint8_t payload[] = {static_cast<uint8_t>(panId >> 8), static_cast<uint8_t>(panId)};
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload, sizeof payload, b, sizeof b, texts::SET_PAN_ID_NO_ANSWER))
+    return 1;
+  return JudgeResult(*this, b[0], texts::SET_PAN_ID_FAILED);
+}
+
+int ModemClient::SetPortSettings() {
+  const ModemInfo& info = *m_info;
+  // Wire order: speed, data bits, parity, stop bits, time-out; each code as its low byte.
+  const uint8_t payload[] = {static_cast<uint8_t>(info.m_portBaud), static_cast<uint8_t>(info.m_portDataBits),
+                             static_cast<uint8_t>(info.m_portParity), static_cast<uint8_t>(info.m_portStopBits),
+                             static_cast<uint8_t>(info.m_portTimeout)};
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::SET_PORT_SETTINGS, CMD_PORT_SETTINGS, payload, sizeof payload, b, sizeof b,
+               texts::SET_PORT_SETTINGS_NO_ANSWER))
+    return 1;
+  return JudgeResult(*this, b[0], texts::SET_PORT_SETTINGS_FAILED);
+}
+
+int ModemClient::SaveSettings() {
+  SetStatus(texts::SAVE_SETTINGS);
+  const auto frame = BuildFrame(CMD_SAVE);
+  if (!SendRequest(frame.data(), frame.size())) {
+    SetStatus(protocol_texts::WRITE_FAILED);
+    return 1;
+  }
+  // A save answer without payload is a failure: the result byte starts as 0xFF.
+  uint8_t b[RESPONSE_BUFFER_SIZE] = {};
+  b[0] = 0xFF;
+  if (WaitResponse(b, sizeof b, CMD_SAVE | RESPONSE_BIT) == 1) {
+    ReportWaitFailure(texts::SAVE_SETTINGS_NO_ANSWER);
+    return 1;
+  }
+  // An event frame during the wait may have overwritten the first byte: judge by the length too.
+  return JudgeResult(*this, m_responseLength == 0 ? 0xFF : b[0], texts::SAVE_SETTINGS_FAILED);
+}

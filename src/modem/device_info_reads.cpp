@@ -1,0 +1,126 @@
+// The device information read: identity, versions and the three writable groups of settings,
+// read into the record by eight requests without payload.
+#include <cwchar>
+
+#include "modem/modem_client.h"
+#include "modem/modem_texts.h"
+#include "protocol/code_texts.h"
+#include "protocol/frame.h"
+
+namespace texts = modem_texts;
+
+namespace {
+
+// Pause after every step of the sequence, whether it ran or was skipped.
+constexpr int64_t STEP_PAUSE_MS = 100;
+
+std::wstring Format(const wchar_t* format, auto... values) {
+  wchar_t text[64];
+  const int n = std::swprintf(text, sizeof text / sizeof text[0], format, values...);
+  return n < 0 ? std::wstring() : std::wstring(text, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+int ModemClient::ReadDeviceInfo() {
+  using Read = int (ModemClient::*)();
+  static constexpr Read STEPS[] = {
+      &ModemClient::ReadSerialNumber, &ModemClient::ReadMacAddress, &ModemClient::ReadSoftwareVersion,
+      &ModemClient::ReadHardwareVersion, &ModemClient::ReadPanId, &ModemClient::ReadChannelList,
+      &ModemClient::ReadDeviceType, &ModemClient::ReadPortSettings,
+  };
+  m_info->Reset();
+  int result = 0;
+  for (Read step : STEPS) {
+    if (result == 0) result = (this->*step)();
+    m_clock->SleepMs(STEP_PAUSE_MS);
+  }
+  return result;
+}
+
+int ModemClient::ReadSerialNumber() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_SERIAL_NUMBER, CMD_SERIAL_NUMBER, nullptr, 0, b, sizeof b,
+               texts::READ_SERIAL_NUMBER_NO_ANSWER))
+    return 1;
+  // One character per byte, its code the byte's value; zero bytes stay in the text.
+  std::wstring serial;
+  for (size_t i = 0; i < 9; ++i) serial.push_back(static_cast<wchar_t>(b[i]));
+  m_info->m_serialNumber = serial;
+  return 0;
+}
+
+int ModemClient::ReadMacAddress() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_MAC_ADDRESS, CMD_MAC_ADDRESS, nullptr, 0, b, sizeof b, texts::READ_MAC_ADDRESS_NO_ANSWER))
+    return 1;
+  m_info->m_macAddress = Format(texts::MAC_ADDRESS_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]},
+                                unsigned{b[3]}, unsigned{b[4]}, unsigned{b[5]}, unsigned{b[6]}, unsigned{b[7]});
+  return 0;
+}
+
+int ModemClient::ReadSoftwareVersion() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_SOFTWARE_VERSION, CMD_SOFTWARE_VERSION, nullptr, 0, b, sizeof b,
+               texts::READ_SOFTWARE_VERSION_NO_ANSWER))
+    return 1;
+  m_info->m_softwareVersion =
+      Format(texts::SOFTWARE_VERSION_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]}, unsigned{b[3]});
+  return 0;
+}
+
+int ModemClient::ReadHardwareVersion() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_HARDWARE_VERSION, CMD_HARDWARE_VERSION, nullptr, 0, b, sizeof b,
+               texts::READ_HARDWARE_VERSION_NO_ANSWER))
+    return 1;
+  m_info->m_hardwareVersion = Format(texts::HARDWARE_VERSION_FORMAT, unsigned{b[6]});
+  m_info->m_typeDesignation = TypeDesignationText(b);
+  return 0;
+}
+
+int ModemClient::ReadPanId() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_PAN_ID, CMD_PAN_ID, nullptr, 0, b, sizeof b, texts::READ_PAN_ID_NO_ANSWER)) return 1;
+  m_info->m_panId = b[0] * 256 + b[1];
+  m_info->m_devicePanId = m_info->m_panId;
+  m_info->m_panIdState = STATE_KNOWN;
+  return 0;
+}
+
+int ModemClient::ReadChannelList() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_CHANNEL_LIST, CMD_CHANNEL_LIST, nullptr, 0, b, sizeof b,
+               texts::READ_CHANNEL_LIST_NO_ANSWER))
+    return 1;
+  // All 32 bits as sent, byte 0 highest.
+  const uint32_t mask = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+  m_info->m_channelList = static_cast<int32_t>(mask);
+  m_info->m_deviceChannelList = m_info->m_channelList;
+  m_info->m_channelListState = STATE_KNOWN;
+  return 0;
+}
+
+int ModemClient::ReadDeviceType() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_DEVICE_TYPE, CMD_DEVICE_TYPE, nullptr, 0, b, sizeof b, texts::READ_DEVICE_TYPE_NO_ANSWER))
+    return 1;
+  m_info->m_deviceMode = b[0] == 0 ? texts::MODE_COORDINATOR : texts::MODE_ROUTER;
+  return 0;
+}
+
+int ModemClient::ReadPortSettings() {
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  if (Exchange(texts::READ_PORT_SETTINGS, CMD_PORT_SETTINGS, nullptr, 0, b, sizeof b,
+               texts::READ_PORT_SETTINGS_NO_ANSWER))
+    return 1;
+  // Wire order: speed, data bits, parity, stop bits, time-out.
+  ModemInfo& info = *m_info;
+  info.m_portBaud = info.m_devicePortBaud = b[0];
+  info.m_portDataBits = info.m_devicePortDataBits = b[1];
+  info.m_portParity = info.m_devicePortParity = b[2];
+  info.m_portStopBits = info.m_devicePortStopBits = b[3];
+  info.m_portTimeout = info.m_devicePortTimeout = b[4];
+  info.m_portSettingsState = STATE_KNOWN;
+  return 0;
+}
