@@ -1,0 +1,40 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pseudo_terminal.h"
+
+PseudoTerminal::~PseudoTerminal() {
+  if (m_slave >= 0) ::close(m_slave);
+  if (m_master >= 0) ::close(m_master);
+}
+
+bool PseudoTerminal::Open(std::string* error) {
+  auto fail = [&](const char* step) {
+    if (error) *error = std::string(step) + ": " + std::strerror(errno);
+    return false;
+  };
+  m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m_master < 0) return fail("posix_openpt");
+  if (::grantpt(m_master) != 0) return fail("grantpt");
+  if (::unlockpt(m_master) != 0) return fail("unlockpt");
+  char name[128];
+  if (::ptsname_r(m_master, name, sizeof name) != 0) return fail("ptsname");
+  m_devicePath = name;
+  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m_slave < 0) return fail(name);
+  termios raw{};
+  if (::tcgetattr(m_slave, &raw) != 0) return fail("tcgetattr");
+  ::cfmakeraw(&raw);
+  ::cfsetspeed(&raw, B115200);
+  if (::tcsetattr(m_slave, TCSANOW, &raw) != 0) return fail("tcsetattr");
+  const int flags = ::fcntl(m_master, F_GETFL);
+  if (flags < 0 || ::fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0) return fail("fcntl");
+  return true;
+}
+
+std::optional<PcLine> PseudoTerminal::ReadPcLine() const { return ReadTerminalLine(m_slave); }
