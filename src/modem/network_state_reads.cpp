@@ -1,0 +1,142 @@
+// Reads of the modem's present network state: channel, status, addresses, MACs, neighbours
+// and black list, decoded into display texts of ModemInfo when the answer arrives.
+#include <cwchar>
+
+#include "modem/modem_client.h"
+#include "modem/network_texts_pending.h"
+#include "protocol/code_texts.h"
+#include "protocol/frame.h"
+
+namespace {
+
+// Pause after every step of the sequence, milliseconds.
+constexpr int64_t STEP_PAUSE_MS = 100;
+// The black list answer may announce up to 255 entries: its area takes a whole payload.
+constexpr size_t BLACK_LIST_BUFFER_SIZE = 255;
+
+// A count or channel byte: 0xFF means "no value", otherwise at least two decimal digits.
+std::wstring CountText(uint8_t byte) {
+  if (byte == 0xFF) return modem_texts::NO_VALUE;
+  wchar_t text[8];
+  std::swprintf(text, 8, L"%02d", static_cast<int>(byte));
+  return text;
+}
+
+// A short network address, byte 0 first: four lower-case hex digits.
+std::wstring AddressText(const uint8_t* bytes) {
+  wchar_t text[8];
+  std::swprintf(text, 8, L"%02x%02x", bytes[0], bytes[1]);
+  return text;
+}
+
+// A MAC address: eight lower-case hex byte pairs separated by colons, in the order received.
+std::wstring MacText(const uint8_t* bytes) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3],
+                bytes[4], bytes[5], bytes[6], bytes[7]);
+  return text;
+}
+
+}  // namespace
+
+int ModemClient::ReadNetworkState() {
+  m_info->Reset();
+  int (ModemClient::*const steps[])() = {
+      &ModemClient::ReadCurrentChannel, &ModemClient::ReadNetworkStatus,  &ModemClient::ReadNetworkAddress,
+      &ModemClient::ReadParentAddress,  &ModemClient::ReadParentMac,      &ModemClient::ReadCoordinatorMac,
+      &ModemClient::ReadNeighbourCount, &ModemClient::ReadBlackList,
+  };
+  for (auto step : steps) {
+    const int result = (this->*step)();
+    m_clock->SleepMs(STEP_PAUSE_MS);
+    if (result != 0) return 1;
+  }
+  return 0;
+}
+
+int ModemClient::ReadCurrentChannel() {
+  m_info->m_currentChannel.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_CURRENT_CHANNEL, CMD_CURRENT_CHANNEL, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_CURRENT_CHANNEL) != 0)
+    return 1;
+  m_info->m_currentChannel = CountText(buffer[0]);
+  return 0;
+}
+
+int ModemClient::ReadNetworkStatus() {
+  m_info->m_networkStatus.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_NETWORK_STATUS, CMD_NETWORK_STATUS, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_NETWORK_STATUS) != 0)
+    return 1;
+  m_info->m_networkStatus = NetworkStatusText(buffer[0]);
+  return 0;
+}
+
+int ModemClient::ReadNetworkAddress() {
+  m_info->m_networkAddress.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_NETWORK_ADDRESS, CMD_NETWORK_ADDRESS, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_NETWORK_ADDRESS) != 0)
+    return 1;
+  m_info->m_networkAddress = AddressText(buffer);
+  return 0;
+}
+
+int ModemClient::ReadParentAddress() {
+  m_info->m_parentAddress.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_PARENT_ADDRESS, CMD_PARENT_ADDRESS, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_PARENT_ADDRESS) != 0)
+    return 1;
+  m_info->m_parentAddress = AddressText(buffer);
+  return 0;
+}
+
+int ModemClient::ReadParentMac() {
+  m_info->m_parentMac.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_PARENT_MAC, CMD_PARENT_MAC, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_PARENT_MAC) != 0)
+    return 1;
+  m_info->m_parentMac = MacText(buffer);
+  return 0;
+}
+
+int ModemClient::ReadCoordinatorMac() {
+  m_info->m_coordinatorMac.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_COORDINATOR_MAC, CMD_COORDINATOR_MAC, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_COORDINATOR_MAC) != 0)
+    return 1;
+  m_info->m_coordinatorMac = MacText(buffer);
+  return 0;
+}
+
+int ModemClient::ReadNeighbourCount() {
+  m_info->m_neighbourCount.clear();
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_NEIGHBOUR_COUNT, CMD_NEIGHBOUR_COUNT, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_NEIGHBOUR_COUNT) != 0)
+    return 1;
+  m_info->m_neighbourCount = CountText(buffer[0]);
+  return 0;
+}
+
+int ModemClient::ReadBlackList() {
+  m_info->m_blackList.clear();
+  uint8_t buffer[BLACK_LIST_BUFFER_SIZE];
+  if (Exchange(modem_texts::READ_BLACK_LIST, CMD_BLACK_LIST, nullptr, 0, buffer, sizeof buffer,
+               modem_texts::NO_ANSWER_BLACK_LIST) != 0)
+    return 1;
+  // Byte 0 is the number of entries, then two bytes per entry, high byte first. Decoding stops
+  // at the end of the payload that arrived: an entry the modem announced but did not send is
+  // not invented.
+  const size_t received = m_responseLength < sizeof buffer ? m_responseLength : sizeof buffer;
+  const size_t sent = received > 0 ? (received - 1) / 2 : 0;
+  const size_t count = buffer[0] < sent ? buffer[0] : sent;
+  for (size_t i = 0; i < count; ++i)
+    m_info->m_blackList.push_back(buffer[1 + 2 * i] * 256 + buffer[2 + 2 * i]);
+  return 0;
+}

@@ -1,0 +1,175 @@
+// Commands on the coordinator's router table: INFO TABLE, INFO TABLE CLEAR and LEAVE NET.
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+#include "modem/modem_client.h"
+#include "modem/network_texts_pending.h"
+#include "modem/serial_number_bytes.h"
+#include "protocol/code_texts.h"
+#include "protocol/frame.h"
+#include "protocol/protocol_texts.h"
+
+std::atomic<int32_t> g_leaveNetSequence{0};
+
+namespace {
+
+// INFO TABLE fragment: table size (2 bytes), 2 bytes not examined, then up to ten entries.
+constexpr size_t FRAGMENT_HEADER_SIZE = 4;
+constexpr size_t ENTRY_SIZE = 24;
+constexpr size_t ENTRIES_PER_FRAGMENT = 10;
+// Entry layout.
+constexpr size_t ENTRY_MAC = 9;
+constexpr size_t ENTRY_NETWORK_ADDRESS = 17;
+constexpr size_t ENTRY_PARENT_ADDRESS = 19;
+constexpr size_t ENTRY_RESTART_REASON = 21;
+
+constexpr uint8_t INFO_TABLE_CLEAR_PAYLOAD = 0x01;
+constexpr int32_t INFO_TABLE_CLEAR_TIMEOUT_SEC = 100;
+
+constexpr int32_t LEAVE_NET_FIRST_TIMEOUT_SEC = 10;
+constexpr int32_t LEAVE_NET_SECOND_TIMEOUT_SEC = 190;
+constexpr size_t LEAVE_NET_RESULT_BYTE = 10;
+// Result codes of the first LEAVE NET reply.
+constexpr uint8_t LEAVE_NET_ACCEPTED = 0x01;
+constexpr uint8_t LEAVE_NET_S_FALSE = 0x04;
+constexpr uint8_t LEAVE_NET_ALREADY_RUNNING = 0x22;
+constexpr uint8_t LEAVE_NET_ROUTER_NOT_FOUND = 0x80;
+// Result codes of the second reply.
+constexpr uint8_t LEAVE_NET_EXCLUDED = 0x02;
+constexpr uint8_t LEAVE_NET_A_FALSE = 0x08;
+
+RouterEntry DecodeEntry(const uint8_t* entry) {
+  RouterEntry row;
+  // Nine single-byte characters, each byte the character's code; a zero byte ends the text,
+  // as it ends a C string (a shorter serial number is padded with zero bytes on the wire).
+  for (size_t i = 0; i < SERIAL_NUMBER_LENGTH && entry[i] != 0; ++i)
+    row.m_serialNumber.push_back(static_cast<wchar_t>(entry[i]));
+  wchar_t text[32];
+  const uint8_t* mac = entry + ENTRY_MAC;
+  std::swprintf(text, 32, L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5],
+                mac[6], mac[7]);
+  row.m_macAddress = text;
+  row.m_networkAddress = entry[ENTRY_NETWORK_ADDRESS] * 256 + entry[ENTRY_NETWORK_ADDRESS + 1];
+  row.m_parentAddress = entry[ENTRY_PARENT_ADDRESS] * 256 + entry[ENTRY_PARENT_ADDRESS + 1];
+  row.m_status = RestartReasonText(entry[ENTRY_RESTART_REASON]);
+  return row;
+}
+
+// The next LEAVE NET sequence number: 1 to 254 in turn, never 0 or 255.
+int32_t AdvanceLeaveNetSequence() {
+  int32_t next = g_leaveNetSequence.load() + 1;
+  if (next >= 255 || next < 1) next = 1;
+  g_leaveNetSequence.store(next);
+  return next;
+}
+
+}  // namespace
+
+int ModemClient::ReadInfoTable() {
+  SetStatus(modem_texts::INFO_TABLE);
+  m_info->m_routerTable.clear();
+  const auto frame = BuildFrame(CMD_INFO_TABLE);
+  if (!SendRequest(frame.data(), frame.size())) {
+    SetStatus(protocol_texts::WRITE_FAILED);
+    return 1;
+  }
+  // One request; the table arrives in fragments of up to ten entries.
+  size_t taken = 0;
+  uint8_t buffer[INFO_TABLE_BUFFER_SIZE];
+  for (;;) {
+    std::memset(buffer, 0, sizeof buffer);
+    if (WaitResponse(buffer, sizeof buffer, CMD_INFO_TABLE | RESPONSE_BIT) != 0) {
+      ReportWaitFailure(modem_texts::NO_ANSWER_INFO_TABLE);
+      return 1;
+    }
+    const size_t tableSize = buffer[0] * 256u + buffer[1];
+    if (tableSize == 0 && taken == 0) {
+      SetStatus(modem_texts::INFO_TABLE_EMPTY);
+      return 0;
+    }
+    // A fragment announcing no more entries than already taken (the table shrank between
+    // fragments) ends the read with the rows taken so far.
+    if (tableSize <= taken) {
+      SetStatus(modem_texts::INFO_TABLE_DONE);
+      return 0;
+    }
+    const size_t count = std::min(ENTRIES_PER_FRAGMENT, tableSize - taken);
+    for (size_t i = 0; i < count; ++i)
+      m_info->m_routerTable.push_back(DecodeEntry(buffer + FRAGMENT_HEADER_SIZE + ENTRY_SIZE * i));
+    taken += count;
+    if (taken == tableSize) {
+      SetStatus(modem_texts::INFO_TABLE_DONE);
+      return 0;
+    }
+  }
+}
+
+int ModemClient::ClearInfoTable() {
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  m_timeoutSec = INFO_TABLE_CLEAR_TIMEOUT_SEC;
+  const int result = Exchange(modem_texts::INFO_TABLE_CLEAR, CMD_INFO_TABLE, &INFO_TABLE_CLEAR_PAYLOAD, 1, buffer,
+                              sizeof buffer, modem_texts::NO_ANSWER_INFO_TABLE_CLEAR);
+  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
+  if (result != 0) return 1;
+  // The local table is emptied only once the coordinator has answered, whatever it answered.
+  m_info->m_routerTable.clear();
+  SetStatus(modem_texts::INFO_TABLE_CLEARED);
+  return 0;
+}
+
+int ModemClient::LeaveNet(const std::wstring& serialNumber) {
+  const auto serial = SerialNumberBytes(serialNumber);
+  if (!serial) {
+    SetStatus(modem_texts::BAD_SN1);
+    return 1;
+  }
+  // The sequence number is used up even when the request cannot be sent.
+  uint8_t payload[1 + SERIAL_NUMBER_LENGTH];
+  payload[0] = static_cast<uint8_t>(AdvanceLeaveNetSequence());
+  std::memcpy(payload + 1, serial->data(), SERIAL_NUMBER_LENGTH);
+
+  uint8_t buffer[RESPONSE_BUFFER_SIZE];
+  m_timeoutSec = LEAVE_NET_FIRST_TIMEOUT_SEC;
+  const int first = Exchange(modem_texts::LEAVE_NET, CMD_LEAVE_NET, payload, sizeof payload, buffer, sizeof buffer,
+                             modem_texts::NO_ANSWER_LEAVE_NET_1);
+  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
+  if (first != 0) return 1;
+
+  switch (buffer[LEAVE_NET_RESULT_BYTE]) {
+    case LEAVE_NET_ALREADY_RUNNING:
+      SetStatus(modem_texts::LEAVE_NET_ALREADY_RUNNING);
+      return 1;
+    case LEAVE_NET_ROUTER_NOT_FOUND:
+      SetStatus(modem_texts::LEAVE_NET_ROUTER_NOT_FOUND);
+      return 1;
+    case LEAVE_NET_S_FALSE:
+      SetStatus(modem_texts::LEAVE_NET_S_FALSE);
+      return 1;
+    case LEAVE_NET_ACCEPTED:
+      SetStatus(modem_texts::LEAVE_NET_ACCEPTED);
+      break;
+    default:
+      return 0;
+  }
+
+  // The coordinator reports the end of the exclusion in a second reply.
+  std::memset(buffer, 0, sizeof buffer);
+  m_timeoutSec = LEAVE_NET_SECOND_TIMEOUT_SEC;
+  const int second = WaitResponse(buffer, sizeof buffer, CMD_LEAVE_NET | RESPONSE_BIT);
+  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
+  if (second != 0) {
+    ReportWaitFailure(modem_texts::NO_ANSWER_LEAVE_NET_2);
+    return 1;
+  }
+  switch (buffer[LEAVE_NET_RESULT_BYTE]) {
+    case LEAVE_NET_A_FALSE:
+      SetStatus(modem_texts::LEAVE_NET_A_FALSE);
+      return 1;
+    case LEAVE_NET_EXCLUDED:
+      SetStatus(modem_texts::LEAVE_NET_DONE);
+      return 0;
+    default:
+      return 0;
+  }
+}
