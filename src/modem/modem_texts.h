@@ -61,4 +61,53 @@ inline constexpr const wchar_t* SAVE_SETTINGS = L"сохранение наст�
 inline constexpr const wchar_t* SAVE_SETTINGS_NO_ANSWER = L"ошибка чтения: нет ответа на команду сохранения настроек";
 inline constexpr const wchar_t* SAVE_SETTINGS_FAILED = L"ошибка при сохранении настроек";
 
+// Network state reads
+inline constexpr const wchar_t* NO_VALUE = L"---";
+inline constexpr const wchar_t* COUNT_FORMAT = L"%02d";
+inline constexpr const wchar_t* ADDRESS_FORMAT = L"%02x%02x";
+inline constexpr const wchar_t* READ_CURRENT_CHANNEL = L"чтение текущего канала";
+inline constexpr const wchar_t* READ_NETWORK_STATUS = L"чтение текущего статуса";
+inline constexpr const wchar_t* READ_NETWORK_ADDRESS = L"чтение текущего адреса";
+inline constexpr const wchar_t* READ_PARENT_ADDRESS = L"чтение адреса родителя";
+inline constexpr const wchar_t* READ_PARENT_MAC = L"чтение MAC-адреса родителя";
+inline constexpr const wchar_t* READ_COORDINATOR_MAC = L"чтение MAC-адреса координатора";
+inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT = L"чтение количества соседей";
+inline constexpr const wchar_t* READ_BLACK_LIST = L"чтение black листа";
+inline constexpr const wchar_t* READ_CURRENT_CHANNEL_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего канала";
+inline constexpr const wchar_t* READ_NETWORK_STATUS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего статуса";
+inline constexpr const wchar_t* READ_NETWORK_ADDRESS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего адреса";
+inline constexpr const wchar_t* READ_PARENT_ADDRESS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения адреса родителя";
+inline constexpr const wchar_t* READ_PARENT_MAC_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения MAC-адреса родителя";
+inline constexpr const wchar_t* READ_COORDINATOR_MAC_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения MAC-адреса координатора";
+inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения количества соседей";
+inline constexpr const wchar_t* READ_BLACK_LIST_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения black листа";
+
+// Router table and network commands
+inline constexpr const wchar_t* INFO_TABLE = L"выдача команды INFO TABLE";
+inline constexpr const wchar_t* INFO_TABLE_EMPTY = L"INFO TABLE пустая";
+inline constexpr const wchar_t* INFO_TABLE_DONE = L"чтение INFO TABLE завершено";
+inline constexpr const wchar_t* INFO_TABLE_NO_ANSWER = L"ошибка чтения: нет ответа на команду INFO TABLE";
+inline constexpr const wchar_t* INFO_TABLE_CLEAR = L"выдача команды INFO TABLE CLEAR";
+inline constexpr const wchar_t* INFO_TABLE_CLEARED = L"таблица очищена";
+inline constexpr const wchar_t* INFO_TABLE_CLEAR_NO_ANSWER = L"ошибка чтения: нет ответа на команду INFO TABLE CLEAR";
+inline constexpr const wchar_t* LEAVE_NET = L"выдача команды LEAVE NET";
+inline constexpr const wchar_t* LEAVE_NET_NO_ANSWER_1 = L"ошибка чтения: нет ответа(1) на команду LEAVE NET";
+inline constexpr const wchar_t* LEAVE_NET_NO_ANSWER_2 = L"ошибка чтения: нет ответа(2) на команду LEAVE NET";
+inline constexpr const wchar_t* LEAVE_NET_ALREADY_RUNNING =
+    L"указание исключить модем не принято, процедура исключения уже запущена";
+inline constexpr const wchar_t* LEAVE_NET_ROUTER_NOT_FOUND = L"указание исключить модем не принято, роутер не найден в таблице";
+inline constexpr const wchar_t* LEAVE_NET_S_FALSE = L"указание исключить модем не принято, результат s-false";
+inline constexpr const wchar_t* LEAVE_NET_ACCEPTED = L"указание исключить модем принято";
+inline constexpr const wchar_t* LEAVE_NET_A_FALSE = L"указание исключить модем не принято, результат a-false";
+inline constexpr const wchar_t* LEAVE_NET_DONE = L"указание исключить модем обработано, модем исключен";
+inline constexpr const wchar_t* BRIDGE = L"выдача команды BRIDGE";
+inline constexpr const wchar_t* BRIDGE_NO_ANSWER = L"ошибка чтения: нет ответа на команду BRIDGE";
+inline constexpr const wchar_t* NET_START = L"выдача команды NET START";
+inline constexpr const wchar_t* NET_START_NO_ANSWER = L"ошибка чтения: нет ответа на команду NET START";
+inline constexpr const wchar_t* NET_START_REFUSED = L"ошибка выполнения, координатор не выполнил команду NET START";
+// A serial number that is not nine single-byte characters (the network window's texts).
+inline constexpr const wchar_t* BAD_SN1 = L"ошибка: некорректно указан SN1";
+inline constexpr const wchar_t* BAD_SN2 = L"ошибка: некорректно указан SN2";
+
 }  // namespace modem_texts

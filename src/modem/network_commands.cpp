@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "modem/modem_client.h"
-#include "modem/network_texts_pending.h"
+#include "modem/modem_texts.h"
 #include "modem/serial_number_bytes.h"
 #include "protocol/frame.h"
 
@@ -30,7 +30,7 @@ int ModemClient::Bridge(const std::wstring& serial1, const std::wstring& serial2
 
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::BRIDGE, CMD_BRIDGE, payload, sizeof payload, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_BRIDGE) != 0)
+               modem_texts::BRIDGE_NO_ANSWER) != 0)
     return 1;
   // The caller judges the result code and shows its text.
   result = buffer[0];
@@ -40,7 +40,7 @@ int ModemClient::Bridge(const std::wstring& serial1, const std::wstring& serial2
 int ModemClient::NetStart() {
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::NET_START, CMD_NET_START, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_NET_START) != 0)
+               modem_texts::NET_START_NO_ANSWER) != 0)
     return 1;
   if (buffer[0] == NET_START_DONE) return 0;
   SetStatus(modem_texts::NET_START_REFUSED);

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "modem/modem_client.h"
-#include "modem/network_texts_pending.h"
+#include "modem/modem_texts.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
 
@@ -18,22 +18,22 @@ constexpr size_t BLACK_LIST_BUFFER_SIZE = 255;
 std::wstring CountText(uint8_t byte) {
   if (byte == 0xFF) return modem_texts::NO_VALUE;
   wchar_t text[8];
-  std::swprintf(text, 8, L"%02d", static_cast<int>(byte));
+  std::swprintf(text, 8, modem_texts::COUNT_FORMAT, static_cast<int>(byte));
   return text;
 }
 
 // A short network address, byte 0 first: four lower-case hex digits.
 std::wstring AddressText(const uint8_t* bytes) {
   wchar_t text[8];
-  std::swprintf(text, 8, L"%02x%02x", bytes[0], bytes[1]);
+  std::swprintf(text, 8, modem_texts::ADDRESS_FORMAT, bytes[0], bytes[1]);
   return text;
 }
 
 // A MAC address: eight lower-case hex byte pairs separated by colons, in the order received.
 std::wstring MacText(const uint8_t* bytes) {
   wchar_t text[32];
-  std::swprintf(text, 32, L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3],
-                bytes[4], bytes[5], bytes[6], bytes[7]);
+  std::swprintf(text, 32, modem_texts::MAC_ADDRESS_FORMAT, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5],
+                bytes[6], bytes[7]);
   return text;
 }
 
@@ -58,7 +58,7 @@ int ModemClient::ReadCurrentChannel() {
   m_info->m_currentChannel.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_CURRENT_CHANNEL, CMD_CURRENT_CHANNEL, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_CURRENT_CHANNEL) != 0)
+               modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER) != 0)
     return 1;
   m_info->m_currentChannel = CountText(buffer[0]);
   return 0;
@@ -68,7 +68,7 @@ int ModemClient::ReadNetworkStatus() {
   m_info->m_networkStatus.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NETWORK_STATUS, CMD_NETWORK_STATUS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_NETWORK_STATUS) != 0)
+               modem_texts::READ_NETWORK_STATUS_NO_ANSWER) != 0)
     return 1;
   m_info->m_networkStatus = NetworkStatusText(buffer[0]);
   return 0;
@@ -78,7 +78,7 @@ int ModemClient::ReadNetworkAddress() {
   m_info->m_networkAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NETWORK_ADDRESS, CMD_NETWORK_ADDRESS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_NETWORK_ADDRESS) != 0)
+               modem_texts::READ_NETWORK_ADDRESS_NO_ANSWER) != 0)
     return 1;
   m_info->m_networkAddress = AddressText(buffer);
   return 0;
@@ -88,7 +88,7 @@ int ModemClient::ReadParentAddress() {
   m_info->m_parentAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_PARENT_ADDRESS, CMD_PARENT_ADDRESS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_PARENT_ADDRESS) != 0)
+               modem_texts::READ_PARENT_ADDRESS_NO_ANSWER) != 0)
     return 1;
   m_info->m_parentAddress = AddressText(buffer);
   return 0;
@@ -98,7 +98,7 @@ int ModemClient::ReadParentMac() {
   m_info->m_parentMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_PARENT_MAC, CMD_PARENT_MAC, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_PARENT_MAC) != 0)
+               modem_texts::READ_PARENT_MAC_NO_ANSWER) != 0)
     return 1;
   m_info->m_parentMac = MacText(buffer);
   return 0;
@@ -108,7 +108,7 @@ int ModemClient::ReadCoordinatorMac() {
   m_info->m_coordinatorMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_COORDINATOR_MAC, CMD_COORDINATOR_MAC, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_COORDINATOR_MAC) != 0)
+               modem_texts::READ_COORDINATOR_MAC_NO_ANSWER) != 0)
     return 1;
   m_info->m_coordinatorMac = MacText(buffer);
   return 0;
@@ -118,7 +118,7 @@ int ModemClient::ReadNeighbourCount() {
   m_info->m_neighbourCount.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NEIGHBOUR_COUNT, CMD_NEIGHBOUR_COUNT, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_NEIGHBOUR_COUNT) != 0)
+               modem_texts::READ_NEIGHBOUR_COUNT_NO_ANSWER) != 0)
     return 1;
   m_info->m_neighbourCount = CountText(buffer[0]);
   return 0;
@@ -128,7 +128,7 @@ int ModemClient::ReadBlackList() {
   m_info->m_blackList.clear();
   uint8_t buffer[BLACK_LIST_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_BLACK_LIST, CMD_BLACK_LIST, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::NO_ANSWER_BLACK_LIST) != 0)
+               modem_texts::READ_BLACK_LIST_NO_ANSWER) != 0)
     return 1;
   // Byte 0 is the number of entries, then two bytes per entry, high byte first. Decoding stops
   // at the end of the payload that arrived: an entry the modem announced but did not send is

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "modem/modem_client.h"
-#include "modem/network_texts_pending.h"
+#include "modem/modem_texts.h"
 #include "modem/serial_number_bytes.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
@@ -47,7 +47,7 @@ RouterEntry DecodeEntry(const uint8_t* entry) {
     row.m_serialNumber.push_back(static_cast<wchar_t>(entry[i]));
   wchar_t text[32];
   const uint8_t* mac = entry + ENTRY_MAC;
-  std::swprintf(text, 32, L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5],
+  std::swprintf(text, 32, modem_texts::MAC_ADDRESS_FORMAT, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5],
                 mac[6], mac[7]);
   row.m_macAddress = text;
   row.m_networkAddress = entry[ENTRY_NETWORK_ADDRESS] * 256 + entry[ENTRY_NETWORK_ADDRESS + 1];
@@ -80,7 +80,7 @@ int ModemClient::ReadInfoTable() {
   for (;;) {
     std::memset(buffer, 0, sizeof buffer);
     if (WaitResponse(buffer, sizeof buffer, CMD_INFO_TABLE | RESPONSE_BIT) != 0) {
-      ReportWaitFailure(modem_texts::NO_ANSWER_INFO_TABLE);
+      ReportWaitFailure(modem_texts::INFO_TABLE_NO_ANSWER);
       return 1;
     }
     const size_t tableSize = buffer[0] * 256u + buffer[1];
@@ -109,7 +109,7 @@ int ModemClient::ClearInfoTable() {
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   m_timeoutSec = INFO_TABLE_CLEAR_TIMEOUT_SEC;
   const int result = Exchange(modem_texts::INFO_TABLE_CLEAR, CMD_INFO_TABLE, &INFO_TABLE_CLEAR_PAYLOAD, 1, buffer,
-                              sizeof buffer, modem_texts::NO_ANSWER_INFO_TABLE_CLEAR);
+                              sizeof buffer, modem_texts::INFO_TABLE_CLEAR_NO_ANSWER);
   m_timeoutSec = DEFAULT_TIMEOUT_SEC;
   if (result != 0) return 1;
   // The local table is emptied only once the coordinator has answered, whatever it answered.
@@ -132,7 +132,7 @@ int ModemClient::LeaveNet(const std::wstring& serialNumber) {
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   m_timeoutSec = LEAVE_NET_FIRST_TIMEOUT_SEC;
   const int first = Exchange(modem_texts::LEAVE_NET, CMD_LEAVE_NET, payload, sizeof payload, buffer, sizeof buffer,
-                             modem_texts::NO_ANSWER_LEAVE_NET_1);
+                             modem_texts::LEAVE_NET_NO_ANSWER_1);
   m_timeoutSec = DEFAULT_TIMEOUT_SEC;
   if (first != 0) return 1;
 
@@ -159,7 +159,7 @@ int ModemClient::LeaveNet(const std::wstring& serialNumber) {
   const int second = WaitResponse(buffer, sizeof buffer, CMD_LEAVE_NET | RESPONSE_BIT);
   m_timeoutSec = DEFAULT_TIMEOUT_SEC;
   if (second != 0) {
-    ReportWaitFailure(modem_texts::NO_ANSWER_LEAVE_NET_2);
+    ReportWaitFailure(modem_texts::LEAVE_NET_NO_ANSWER_2);
     return 1;
   }
   switch (buffer[LEAVE_NET_RESULT_BYTE]) {
