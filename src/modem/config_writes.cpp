@@ -1,5 +1,6 @@
 // Configuration writes: validation of the edited groups of settings, the four set/save
 // commands and the write plan that sends the changed groups and has the modem store them.
+#include "modem/channel_mask.h"
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
 #include "modem/port_codes.h"
@@ -12,9 +13,9 @@ namespace {
 
 // Pause after every command of the plan that succeeded, the save included.
 constexpr int64_t STEP_PAUSE_MS = 100;
-// Accepted channel masks: bits 11 to 26 are channels 1 to 16, at least one channel.
-constexpr uint32_t CHANNEL_LIST_MIN = 0x800;
-constexpr uint32_t CHANNEL_LIST_MAX = 0x7FFF800;
+// Accepted channel masks: from channel 1 alone up to every channel.
+constexpr uint32_t CHANNEL_LIST_MIN = ChannelBit(1);
+constexpr uint32_t CHANNEL_LIST_MAX = CHANNEL_MASK_ALL;
 constexpr int32_t PAN_ID_MAX = 0xFFFF;
 
 bool IsChanged(int32_t state) { return (state & STATE_CHANGED) != 0; }
