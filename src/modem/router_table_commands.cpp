@@ -41,10 +41,9 @@ constexpr uint8_t LEAVE_NET_A_FALSE = 0x08;
 
 RouterEntry DecodeEntry(const uint8_t* entry) {
   RouterEntry row;
-  // Nine single-byte characters, each byte the character's code; a zero byte ends the text,
-  // as it ends a C string (a shorter serial number is padded with zero bytes on the wire).
-  for (size_t i = 0; i < SERIAL_NUMBER_LENGTH && entry[i] != 0; ++i)
-    row.m_serialNumber.push_back(static_cast<wchar_t>(entry[i]));
+  // Nine single-byte characters, each the character whose code is the byte, zero bytes
+  // included, like the modem's own serial number: LEAVE NET sends the same nine bytes back.
+  for (size_t i = 0; i < SERIAL_NUMBER_LENGTH; ++i) row.m_serialNumber.push_back(static_cast<wchar_t>(entry[i]));
   wchar_t text[32];
   const uint8_t* mac = entry + ENTRY_MAC;
   std::swprintf(text, 32, modem_texts::MAC_ADDRESS_FORMAT, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5],

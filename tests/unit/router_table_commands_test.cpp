@@ -138,9 +138,10 @@ TEST(InfoTableTest, DecodesTheEntryFields) {
   EXPECT_EQ(row.m_networkAddress, 0x1234);
   EXPECT_EQ(row.m_parentAddress, 0);
   EXPECT_EQ(row.m_status, RestartReasonText(131));
-  // A serial number shorter than nine characters is padded with zero bytes on the wire.
+  // A serial number shorter than nine characters is padded with zero bytes on the wire; the
+  // row keeps all nine characters.
   const RouterEntry& second = f.info.m_routerTable[1];
-  EXPECT_EQ(second.m_serialNumber, L"ABC");
+  EXPECT_EQ(second.m_serialNumber, std::wstring(L"ABC") + std::wstring(6, L'\0'));
   EXPECT_EQ(second.m_macAddress, L"00:00:00:00:00:00:00:00");
   EXPECT_EQ(second.m_networkAddress, 0xFFFF);
   EXPECT_EQ(second.m_parentAddress, 1);
@@ -333,4 +334,16 @@ TEST_F(LeaveNetTest, DeviceErrorInsteadOfTheSecondReplyIsAFailure) {
   EXPECT_EQ(f.client->LeaveNet(L"123456789"), 1);
   EXPECT_EQ(f.status.Last(), L"неправильный серийный номер роутера");
   EXPECT_EQ(f.client->m_timeoutSec, 2);
+}
+
+TEST_F(LeaveNetTest, SerialNumberOfATableRowGoesBackByteForByte) {
+  ClientFixture f;
+  const std::vector<uint8_t> serial = {'R', 0xE9, 0xFF, 'x', '1', 0x00, 0x00, 0x00, 0x00};
+  f.device->Answer(0x85, Frame(0xC5, Concat({{0x00, 0x01, 0x00, 0x00}, serial, std::vector<uint8_t>(15, 0)})));
+  ASSERT_EQ(f.client->ReadInfoTable(), 0);
+  ASSERT_EQ(f.info.m_routerTable.size(), 1u);
+  f.client->LeaveNet(f.info.m_routerTable[0].m_serialNumber);
+  ASSERT_EQ(f.device->m_written.size(), 2u);
+  const std::vector<uint8_t> sent(f.device->m_written[1].begin() + 4, f.device->m_written[1].begin() + 13);
+  EXPECT_EQ(Hex(sent), Hex(serial));
 }
