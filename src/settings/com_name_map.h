@@ -6,13 +6,40 @@
 // The serial ports of the machine under their COM names, the way Wine maps them:
 // links in $XDG_CONFIG_HOME/veskConfig/dosdevices/ (com7 -> /dev/pts/3) first, then the
 // real /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM* devices, each taking the lowest free number.
+//
+// Linux rules in detail:
+// - a link counts when its name is "com" and a number from 1 without leading zeros, in any
+//   case ("com7", "COM12"); its device is the link's final target (realpath), so a link to
+//   /dev/serial/by-id/... names the tty itself. Dangling links are skipped and leave their
+//   number free. Two links with one number: the first by name wins.
+// - the devices are taken family by family (ttyS, ttyUSB, ttyACM), each in numeric order
+//   (ttyS2 before ttyS10). A ttyS port whose /sys/class/tty/ttySn/type reads 0 has no UART
+//   behind it and is skipped. A device that a link already names gets no second name.
+// On Windows the list is the real HARDWARE\DEVICEMAP\SERIALCOMM key.
 struct ComPortEntry {
   std::string device;  // /dev/ttyUSB0
   std::wstring name;   // COM3
+
+  bool operator==(const ComPortEntry&) const = default;
 };
 
-std::vector<ComPortEntry> ListComPorts();
+// Where the Linux map is looked up. Tests point it at temporary folders.
+struct ComNameMapSources {
+  std::string dosDevicesDir;              // $XDG_CONFIG_HOME/veskConfig/dosdevices
+  std::string devDir = "/dev";            // ttyS*, ttyUSB*, ttyACM*
+  std::string sysTtyDir = "/sys/class/tty";  // <device>/type for the ttyS UART check
+};
+ComNameMapSources DefaultComNameMapSources();
 
-// The device path a port name stands for: an absolute path opens as it is; "COMn" is looked
-// up in the map. Nothing when the name is empty or unknown.
+// The map, in ascending COM number.
+std::vector<ComPortEntry> ListComPorts();
+std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources);
+
+// The device path a port name stands for: an absolute path opens as it is; "COMn" (any case)
+// is looked up in the map. Nothing when the name is empty or unknown. SerialPort passes the
+// name that follows "\\.\" in its path (COM3 for \\.\COM3).
 std::optional<std::string> ResolvePortName(const std::wstring& name);
+std::optional<std::string> ResolvePortName(const std::wstring& name, const ComNameMapSources& sources);
+
+// The COM number of "COMn" / "comn" (n from 1, no sign, no leading zero); 0 for anything else.
+int ComPortNumber(const std::string& name);

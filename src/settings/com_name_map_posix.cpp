@@ -1,5 +1,119 @@
-#include "settings/com_name_map.h"
+#include <dirent.h>
+#include <sys/stat.h>
 
-// Placeholder until the map lands.
-std::vector<ComPortEntry> ListComPorts() { return {}; }
-std::optional<std::string> ResolvePortName(const std::wstring&) { return std::nullopt; }
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "core/text_convert.h"
+#include "settings/com_name_map.h"
+#include "settings/config_dir.h"
+#include "settings/settings_texts.h"
+
+namespace {
+
+constexpr const char* DEVICE_FAMILIES[] = {"ttyS", "ttyUSB", "ttyACM"};
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
+// The number after `family` in a device name (ttyUSB12 -> 12); -1 when the name is not one.
+long DeviceNumber(const std::string& name, const std::string& family) {
+  if (name.size() <= family.size() || name.size() > family.size() + 6 || name.compare(0, family.size(), family) != 0) {
+    return -1;
+  }
+  long number = 0;
+  for (size_t i = family.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
+
+// A 8250-type port without a UART reports type 0.
+bool IsPhantomUart(const std::string& sysTtyDir, const std::string& name) {
+  std::ifstream typeFile(sysTtyDir + "/" + name + "/type");
+  int type = -1;
+  return typeFile >> type && type == 0;
+}
+
+std::wstring ComName(int number) { return PORT_NAME_PREFIX + std::to_wstring(number); }
+
+}  // namespace
+
+ComNameMapSources DefaultComNameMapSources() {
+  ComNameMapSources sources;
+  sources.dosDevicesDir = ConfigDir() + "/" + DOSDEVICES_FOLDER_NAME;
+  return sources;
+}
+
+std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
+  std::vector<std::pair<int, ComPortEntry>> found;
+  std::set<int> taken;
+  std::set<std::string> named;
+
+  for (const std::string& link : FolderNames(sources.dosDevicesDir)) {
+    const int number = ComPortNumber(link);
+    if (number == 0 || taken.count(number)) continue;
+    const std::optional<std::string> device = RealPath(sources.dosDevicesDir + "/" + link);
+    if (!device) continue;  // dangling
+    taken.insert(number);
+    named.insert(*device);
+    found.push_back({number, {*device, ComName(number)}});
+  }
+
+  int next = 1;
+  const std::vector<std::string> devNames = FolderNames(sources.devDir);
+  for (const std::string family : DEVICE_FAMILIES) {
+    std::vector<std::pair<long, std::string>> devices;
+    for (const std::string& name : devNames) {
+      const long number = DeviceNumber(name, family);
+      if (number >= 0) devices.push_back({number, name});
+    }
+    std::sort(devices.begin(), devices.end());
+    for (const auto& [unused, name] : devices) {
+      if (family == "ttyS" && IsPhantomUart(sources.sysTtyDir, name)) continue;
+      const std::string path = sources.devDir + "/" + name;
+      const std::optional<std::string> real = RealPath(path);
+      if (!real || named.count(*real)) continue;
+      while (taken.count(next)) ++next;
+      taken.insert(next);
+      named.insert(*real);
+      found.push_back({next, {path, ComName(next)}});
+    }
+  }
+
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<ComPortEntry> entries;
+  for (auto& [unused, entry] : found) entries.push_back(std::move(entry));
+  return entries;
+}
+
+std::optional<std::string> ResolvePortName(const std::wstring& name, const ComNameMapSources& sources) {
+  if (name.empty()) return std::nullopt;
+  const std::string utf8 = ToUtf8(name);
+  if (utf8[0] == '/') return utf8;
+  const int number = ComPortNumber(utf8);
+  if (number == 0) return std::nullopt;
+  for (const ComPortEntry& entry : ListComPorts(sources)) {
+    if (ComPortNumber(ToUtf8(entry.name)) == number) return entry.device;
+  }
+  return std::nullopt;
+}

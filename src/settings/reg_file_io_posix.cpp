@@ -1,0 +1,129 @@
+#include "settings/reg_file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr off_t MAX_FILE_SIZE = 4 * 1024 * 1024;
+constexpr auto LOCK_WAIT = std::chrono::seconds(2);
+constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
+
+ private:
+  int m_fd;
+};
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (errno != ENOENT) return false;
+  const std::string parent = ParentFolder(folder);
+  if (parent != folder && !MakeFolders(parent)) return false;
+  return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool LockFolder(int folderFd) {
+  const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+  while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(LOCK_RETRY);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReplaceAtomically(const std::string& path, int folderFd, const std::vector<uint8_t>& bytes, mode_t mode) {
+  std::string temporary = path + ".XXXXXX";
+  FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.Get() < 0) return false;
+  const bool written = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+  const bool closed = ::close(fd.Release()) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  ::fsync(folderFd);  // the rename itself reaches the disk
+  return true;
+}
+
+}  // namespace
+
+FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0) return errno == ENOENT ? FileReadResult::MISSING : FileReadResult::FAILED;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_FILE_SIZE) {
+    return FileReadResult::FAILED;
+  }
+  std::vector<uint8_t> data;
+  uint8_t chunk[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileReadResult::FAILED;
+    if (n == 0) break;
+    data.insert(data.end(), chunk, chunk + n);
+    if (static_cast<off_t>(data.size()) > MAX_FILE_SIZE) return FileReadResult::FAILED;
+  }
+  *bytes = std::move(data);
+  return FileReadResult::OK;
+}
+
+bool EditFileLocked(const std::string& path, const FileEdit& edit) {
+  const std::string folder = ParentFolder(path);
+  if (!MakeFolders(folder)) return false;
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.Get() < 0 || !LockFolder(folderFd.Get())) return false;  // closing the folder unlocks it
+
+  std::vector<uint8_t> old;
+  const FileReadResult read = ReadWholeFile(path, &old);
+  if (read == FileReadResult::FAILED) return false;
+  const std::vector<uint8_t>* oldBytes = (read == FileReadResult::OK) ? &old : nullptr;
+  const std::optional<std::vector<uint8_t>> updated = edit(oldBytes);
+  if (!updated) return false;
+  if (oldBytes && *updated == old) return true;
+
+  mode_t mode = 0644;
+  struct stat info {};
+  if (oldBytes && ::stat(path.c_str(), &info) == 0) mode = info.st_mode & 07777;
+  return ReplaceAtomically(path, folderFd.Get(), *updated, mode);
+}
