@@ -5,7 +5,11 @@
 
 std::vector<RegValue> SerialCommValues(const std::vector<ComPortEntry>& ports) {
   std::vector<RegValue> values;
-  for (const ComPortEntry& port : ports) values.push_back({FromUtf8(port.device), REGTYPE_SZ, SzData(port.name)});
+  for (const ComPortEntry& port : ports) {
+    std::wstring name = FromUtf8(port.device);
+    if (name.size() > SERIALCOMM_NAME_MAX_CHARS) name.erase(0, name.size() - SERIALCOMM_NAME_MAX_CHARS);
+    values.push_back({name, REGTYPE_SZ, SzData(port.name)});
+  }
   return values;
 }
 
