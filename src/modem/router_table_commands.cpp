@@ -118,9 +118,10 @@ int ModemClient::ClearInfoTable() {
 }
 
 int ModemClient::LeaveNet(const std::wstring& serialNumber) {
+  // The excluded modem is a router: its serial number is the bridge's SN2.
   const auto serial = SerialNumberBytes(serialNumber);
   if (!serial) {
-    SetStatus(modem_texts::BAD_SN1);
+    SetStatus(modem_texts::BAD_SN2);
     return 1;
   }
   // The sequence number is used up even when the request cannot be sent.

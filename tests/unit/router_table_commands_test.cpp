@@ -255,7 +255,7 @@ TEST_F(LeaveNetTest, SerialNumberThatOneByteCannotCarryIsRefusedBeforeAnythingIs
     ClientFixture f;
     EXPECT_EQ(f.client->LeaveNet(serial), 1);
     EXPECT_TRUE(f.device->m_written.empty());
-    EXPECT_EQ(f.status.Texts(), std::vector<std::wstring>{L"ошибка: некорректно указан SN1"});
+    EXPECT_EQ(f.status.Texts(), std::vector<std::wstring>{L"ошибка: некорректно указан SN2"});
   }
   EXPECT_EQ(g_leaveNetSequence, 0);
   // Characters up to U+00FF go out as their code.
