@@ -1,0 +1,26 @@
+#pragma once
+
+// Texts of the desktop tool's main window, its form and its operations.
+namespace app_texts {
+inline constexpr const wchar_t* APP_REGISTRY_KEY = L"Локальные приложения, созданные с помощью мастера приложений";
+inline constexpr const wchar_t* CLOSE_QUESTION = L"Завершить работу с программой?";
+inline constexpr const wchar_t* CLOSE_CAPTION = L"veskConfig";
+inline constexpr const wchar_t* BUTTON_YES = L"Да";
+inline constexpr const wchar_t* BUTTON_NO = L"Нет";
+
+inline constexpr const wchar_t* PORT_OPENED_PREFIX = L"Порт ";
+inline constexpr const wchar_t* PORT_OPENED_SUFFIX = L" открыт";
+inline constexpr const wchar_t* PORT_OPEN_FAILED_PREFIX = L"Невозможно открыть порт ";
+inline constexpr const wchar_t* PORT_OPEN_FAILED_SUFFIX = L" / ошибка";
+
+inline constexpr const wchar_t* READ_DONE = L"чтение параметров завершено";
+inline constexpr const wchar_t* WRITE_DONE = L"запись параметров завершена";
+inline constexpr const wchar_t* COMMAND_DONE = L"команда выполнена успешно";
+
+inline constexpr const wchar_t* PORT_SETTINGS_CAPTION = L"Изменены параметры соединения";
+inline constexpr const wchar_t* PORT_SETTINGS_QUESTION =
+    L"Параметры порта устройства изменены.\r\nУстановить аналогичные параметры в программе?";
+
+// The mode whose serial number also goes to the bridge's coordinator field.
+inline constexpr const wchar_t* MODE_COORDINATOR = L"координатор";
+}  // namespace app_texts

@@ -1,0 +1,191 @@
+#include "app/dialog_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "resources/app_icon.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// Height of a closed drop-down list in dialog units: the edit height of the templates.
+constexpr int COMBO_CLOSED_HEIGHT = 13;
+// Size of the icon of a static icon control, pixels (the system's large icon).
+constexpr int ICON_PIXELS = 32;
+
+// An edit field that takes only digits from the keyboard; pasted text is not filtered.
+class DigitsOnlyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (text.size() == 1 && text[0].isPrint() && !text[0].isDigit()) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QString Text(const wchar_t* text) { return QString::fromWCharArray(text); }
+
+QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
+  auto* edit = new QLineEdit(Text(c.text), parent);
+  if (c.style & STYLE_READ_ONLY) {
+    edit->setReadOnly(true);
+    // Read-only fields look like Windows ones: the window colour behind the text.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+    edit->setFocusPolicy(Qt::TabFocus);
+  }
+  if (c.style & STYLE_NUMBER) edit->installEventFilter(new DigitsOnlyFilter(edit));
+  return edit;
+}
+
+QWidget* MakeComboBox(const ControlTemplate& c, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(false);
+  const QString items = Text(c.text);
+  if (!items.isEmpty()) combo->addItems(items.split(QLatin1Char('\n')));
+  combo->setCurrentIndex(-1);
+  combo->setMaxVisibleItems(10);
+  return combo;
+}
+
+QWidget* MakeButton(const ControlTemplate& c, QWidget* parent) {
+  auto* button = new QPushButton(Text(c.text), parent);
+  button->setAutoDefault(false);
+  if (c.style & STYLE_DEFAULT_BUTTON) button->setDefault(true);
+  if (c.id == IDOK) {
+    if (auto* dialog = qobject_cast<QDialog*>(parent))
+      QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+  }
+  return button;
+}
+
+QWidget* MakeLabel(const ControlTemplate& c, QWidget* parent) {
+  auto* label = new QLabel(Text(c.text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(((c.style & STYLE_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+  return label;
+}
+
+QWidget* MakeListView(const ControlTemplate& c, QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setItemsExpandable(false);
+  list->setAllColumnsShowFocus(c.style & STYLE_FULL_ROW_SELECT);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setColumnCount(0);
+  list->header()->setStretchLastSection(false);
+  list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return list;
+}
+
+QWidget* MakeListBox(const ControlTemplate& c, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setSelectionMode((c.style & STYLE_NO_SELECTION) ? QAbstractItemView::NoSelection
+                                                        : QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return list;
+}
+
+QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
+  switch (c.kind) {
+    case ControlKind::GroupBox: return new QGroupBox(Text(c.text), parent);
+    case ControlKind::Label: return MakeLabel(c, parent);
+    case ControlKind::Edit: return MakeEdit(c, parent);
+    case ControlKind::ComboBox: return MakeComboBox(c, parent);
+    case ControlKind::CheckBox: return new QCheckBox(Text(c.text), parent);
+    case ControlKind::Button: return MakeButton(c, parent);
+    case ControlKind::Icon: {
+      auto* icon = new QLabel(parent);
+      icon->setPixmap(DrawAppIcon(ICON_PIXELS));
+      return icon;
+    }
+    case ControlKind::ListView: return MakeListView(c, parent);
+    case ControlKind::ListBox: return MakeListBox(c, parent);
+  }
+  return nullptr;
+}
+
+// Kinds that a screen reader names by the label before them.
+bool IsLabelledField(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ComboBox || kind == ControlKind::ListView ||
+         kind == ControlKind::ListBox;
+}
+
+QRect ControlRect(const ControlTemplate& c, const DialogBaseUnits& units) {
+  switch (c.kind) {
+    case ControlKind::ComboBox: return units.ToPixels(c.x, c.y, c.cx, COMBO_CLOSED_HEIGHT);
+    case ControlKind::Icon: {
+      const QRect r = units.ToPixels(c.x, c.y, c.cx, c.cy);
+      return QRect(r.topLeft(), QSize(ICON_PIXELS, ICON_PIXELS));
+    }
+    default: return units.ToPixels(c.x, c.y, c.cx, c.cy);
+  }
+}
+
+}  // namespace
+
+QString CaptionWithoutMnemonic(const QString& caption) {
+  QString result;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) result += caption[++i];
+      continue;
+    }
+    result += caption[i];
+  }
+  return result;
+}
+
+DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, QHash<int, QWidget*>* items) {
+  const QFont font = DialogFont(t.fontName, t.fontPointSize);
+  dialog->setFont(font);
+  const DialogBaseUnits units = DialogBaseUnits::OfFont(font);
+  dialog->setFixedSize(units.ToPixelsX(t.cx), units.ToPixelsY(t.cy));
+  dialog->setWindowTitle(QString::fromWCharArray(t.caption));
+  dialog->setWindowIcon(AppIcon());
+
+  QLabel* pendingLabel = nullptr;  // the label that names the next field
+  for (const ControlTemplate& c : t.controls) {
+    QWidget* widget = MakeControl(c, dialog);
+    widget->setObjectName(QString::number(c.id));
+    widget->setGeometry(ControlRect(c, units));
+    if (c.style & STYLE_DISABLED) widget->setEnabled(false);
+    if (c.style & STYLE_HIDDEN) widget->setVisible(false);
+
+    if (items && c.id != IDC_STATIC) items->insert(c.id, widget);
+
+    const QString caption = CaptionWithoutMnemonic(QString::fromWCharArray(c.text));
+    if (c.kind == ControlKind::Label) {
+      pendingLabel = static_cast<QLabel*>(widget);
+      continue;
+    }
+    if (IsLabelledField(c.kind)) {
+      if (pendingLabel) {
+        widget->setAccessibleName(CaptionWithoutMnemonic(pendingLabel->text()));
+        pendingLabel->setBuddy(widget);
+      }
+    } else if (c.kind != ControlKind::Icon) {
+      widget->setAccessibleName(caption);
+    }
+    pendingLabel = nullptr;
+  }
+  return units;
+}

@@ -1,0 +1,176 @@
+// The parameter form of the main window: showing the record, editing it with change
+// marks, the report of a write and the key filter of the PAN ID field.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/app_texts.h"
+#include "app/form_codes.h"
+#include "app/message_box.h"
+#include "app/veskconfig_dlg.h"
+#include "core/status_line.h"
+#include "modem/modem_info.h"
+#include "resources/resource_ids.h"
+#include "windows/vesk_addons_dlg.h"
+
+namespace {
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+void SetFieldText(TemplateDialog* dialog, int id, const std::wstring& text) {
+  if (auto* field = dialog->ItemAs<QLineEdit>(id)) field->setText(Q(text));
+}
+
+// Selects the item showing a record code; a code outside the list leaves the box as it is.
+void SelectIndex(QComboBox* combo, int index) {
+  if (index >= 0) combo->setCurrentIndex(index);
+}
+
+// Modem interface list and its partner in the connection group, in the order of comparison
+// and of copying.
+struct ListPair {
+  int modemList;
+  int connectionList;
+};
+constexpr ListPair INTERFACE_PAIRS[] = {
+    {IDC_MODEM_BAUD, IDC_COM_BAUD},
+    {IDC_MODEM_DATA_BITS, IDC_COM_DATA_BITS},
+    {IDC_MODEM_STOP_BITS, IDC_COM_STOP_BITS},
+    {IDC_MODEM_PARITY, IDC_COM_PARITY},
+};
+
+constexpr int PAN_ID_DIGITS = 4;
+
+bool IsPanIdEditingKey(int key) {
+  return key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left ||
+         key == Qt::Key_Right || key == Qt::Key_Delete;
+}
+
+bool IsPanIdDigitKey(int key) {
+  return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_F);
+}
+
+}  // namespace
+
+void CveskConfigDlg::ShowDeviceInfo(int result) {
+  RunOnUi([this, result] {
+    const ModemInfo& info = *m_info;
+    SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
+    SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
+    SetFieldText(this, IDC_DEVICE_MODE, info.m_deviceMode);
+    if (m_addons && Q(info.m_deviceMode).compare(QString::fromWCharArray(app_texts::MODE_COORDINATOR),
+                                                 Qt::CaseInsensitive) == 0)
+      SetFieldText(m_addons, IDC_BRIDGE_SN1, info.m_serialNumber);
+    SetFieldText(this, IDC_SOFTWARE_VERSION, info.m_softwareVersion);
+    SetFieldText(this, IDC_HARDWARE_VERSION, info.m_hardwareVersion);
+    SetFieldText(this, IDC_LAST_START_EVENT, info.m_lastStartEvent);
+    SetFieldText(this, IDC_LAST_ERROR_EVENT, info.m_lastErrorEvent);
+    SetFieldText(this, IDC_TYPE_DESIGNATION, info.m_typeDesignation);
+    // These two raise their text handlers, which store the shown value back.
+    if (info.m_panId != -1) SetFieldText(this, IDC_PAN_ID, FormatPanId(info.m_panId));
+    if (info.m_portTimeout != -1) SetFieldText(this, IDC_MODEM_TIMEOUT, FormatTimeout(info.m_portTimeout));
+    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_BAUD), IndexOfBaudCode(info.m_portBaud));
+    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_PARITY), IndexOfParityCode(info.m_portParity));
+    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_STOP_BITS), IndexOfStopBitsCode(info.m_portStopBits));
+    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_DATA_BITS), IndexOfDataBitsCode(info.m_portDataBits));
+    if (info.m_channelList != -1) {
+      m_channelMask = static_cast<uint32_t>(info.m_channelList);
+      for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
+    }
+    if (result == 0) m_status->SetText(app_texts::READ_DONE);
+  });
+}
+
+void CveskConfigDlg::ShowNetworkState(int result) {
+  RunOnUi([this, result] {
+    const ModemInfo& info = *m_info;
+    if (m_addons) {
+      SetFieldText(m_addons, IDC_NET_CHANNEL, info.m_currentChannel);
+      SetFieldText(m_addons, IDC_NET_STATUS, info.m_networkStatus);
+      SetFieldText(m_addons, IDC_NET_ADDRESS, info.m_networkAddress);
+      SetFieldText(m_addons, IDC_NET_PARENT_ADDRESS, info.m_parentAddress);
+      SetFieldText(m_addons, IDC_NET_PARENT_MAC, info.m_parentMac);
+      SetFieldText(m_addons, IDC_NET_COORDINATOR_MAC, info.m_coordinatorMac);
+      SetFieldText(m_addons, IDC_NET_NEIGHBOURS, info.m_neighbourCount);
+      if (auto* list = m_addons->ItemAs<QListWidget>(IDC_NET_BLACK_LIST)) {
+        list->clear();
+        for (int32_t entry : info.m_blackList)
+          list->addItem(QStringLiteral("%1").arg(static_cast<uint32_t>(entry) & 0xFFFF, 4, 16, QLatin1Char('0')));
+      }
+    }
+    if (result == 0) m_status->SetText(app_texts::READ_DONE);
+  });
+}
+
+void CveskConfigDlg::ShowWriteResult(int result) {
+  RunOnUi([this, result] {
+    if (result == 0) m_status->SetText(app_texts::WRITE_DONE);
+    if (PortSettingsDiffer() != 1) return;
+    if (!AskYesNo(this, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION)) return;
+    // Selections by the program: nothing is stored as the last connection choice.
+    for (const ListPair& pair : INTERFACE_PAIRS)
+      ItemAs<QComboBox>(pair.connectionList)->setCurrentIndex(ItemAs<QComboBox>(pair.modemList)->currentIndex());
+  });
+}
+
+int CveskConfigDlg::PortSettingsDiffer() {
+  for (const ListPair& pair : INTERFACE_PAIRS)
+    if (ItemAs<QComboBox>(pair.modemList)->currentIndex() != ItemAs<QComboBox>(pair.connectionList)->currentIndex())
+      return 1;
+  return 0;
+}
+
+void CveskConfigDlg::OnChannelBoxClicked(int k) {
+  if (m_channelBox[k - 1]->isChecked())
+    m_channelMask |= ChannelBit(k);
+  else
+    m_channelMask &= ~ChannelBit(k);
+  m_info->m_channelList = static_cast<int32_t>(m_channelMask);
+  m_info->MarkChannelListEdited();
+}
+
+void CveskConfigDlg::OnAllChannelsClicked() {
+  const bool all = m_allChannelsBox->isChecked();
+  for (QCheckBox* box : m_channelBox) box->setChecked(all);
+  m_channelMask = all ? ALL_CHANNELS_MASK : 0;
+  m_info->m_channelList = static_cast<int32_t>(m_channelMask);
+  m_info->MarkChannelListEdited();
+}
+
+void CveskConfigDlg::OnTimeoutChanged() {
+  auto* field = ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT);
+  int32_t value = LeadingDecimal(field->text().toStdWString());
+  if (value > 255) {
+    value = 255;
+    field->setText(QStringLiteral("255"));
+  }
+  m_info->m_portTimeout = value;
+  m_info->MarkPortSettingsEdited();
+}
+
+void CveskConfigDlg::OnPanIdChanged() {
+  m_info->m_panId = LeadingHex16(ItemAs<QLineEdit>(IDC_PAN_ID)->text().toStdWString());
+  m_info->MarkPanIdEdited();
+}
+
+void CveskConfigDlg::OnModemInterfaceSelected(int listId) {
+  const int index = ItemAs<QComboBox>(listId)->currentIndex();
+  ModemInfo& info = *m_info;
+  auto storeIfCode = [](int32_t& member, int32_t code) {
+    if (code != NO_CODE) member = code;
+  };
+  switch (listId) {
+    case IDC_MODEM_BAUD: info.m_portBaud = BaudCodeOfIndex(index); break;
+    case IDC_MODEM_PARITY: storeIfCode(info.m_portParity, ParityCodeOfIndex(index)); break;
+    case IDC_MODEM_STOP_BITS: storeIfCode(info.m_portStopBits, StopBitsCodeOfIndex(index)); break;
+    case IDC_MODEM_DATA_BITS: storeIfCode(info.m_portDataBits, DataBitsCodeOfIndex(index)); break;
+    default: return;
+  }
+  info.MarkPortSettingsEdited();
+}
+
+bool CveskConfigDlg::FilterPanIdKey(int key) {
+  if (ItemAs<QLineEdit>(IDC_PAN_ID)->text().size() == PAN_ID_DIGITS) return !IsPanIdEditingKey(key);
+  return !(IsPanIdDigitKey(key) || IsPanIdEditingKey(key));
+}

@@ -1,0 +1,207 @@
+// The main window's shell: initialisation, data exchange, notifications, window menu,
+// closing, keyboard and restoring from the task bar.
+#include "app/veskconfig_dlg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QWindowStateChangeEvent>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/about_dlg.h"
+#include "app/app_texts.h"
+#include "app/message_box.h"
+#include "app/qt_status_line.h"
+#include "app/run_on_ui.h"
+#include "modem/modem_client.h"
+#include "modem/modem_info.h"
+#include "resources/app_icon.h"
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "serial/serial_port.h"
+#include "windows/vesk_addons_dlg.h"
+#include "windows/vesk_info_table_dlg.h"
+#include "windows/vesk_monitor.h"
+
+namespace {
+
+constexpr Qt::WindowFlags MAIN_WINDOW_FLAGS = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                              Qt::WindowCloseButtonHint;
+
+// IDs of the sixteen channel boxes, box 1 first.
+constexpr int CHANNEL_BOX_IDS[16] = {IDC_CHANNEL_1, 1009, 1010, 1011, 1012, 1013, 1014, 1015,
+                                     1016,          1017, 1018, 1019, 1020, 1021, 1022, IDC_CHANNEL_16};
+
+bool IsEnterOrEscape(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
+
+}  // namespace
+
+CveskConfigDlg::CveskConfigDlg(QWidget* parent)
+    : TemplateDialog(IDD_VESKCONFIG_DIALOG, parent, MAIN_WINDOW_FLAGS), m_hIcon(AppIcon()) {
+  m_exitProcess = [](int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  };
+  setWindowIcon(m_hIcon);
+  OnInitDialog();
+  ConnectControls();
+}
+
+CveskConfigDlg::~CveskConfigDlg() {
+  // Workers are detached and work on this window: it goes only after they are idle.
+  StopWorkers();
+  ReleasePort();
+}
+
+void CveskConfigDlg::DoDataExchange() {
+  for (int k = 0; k < 16; ++k) m_channelBox[k] = ItemAs<QCheckBox>(CHANNEL_BOX_IDS[k]);
+  m_allChannelsBox = ItemAs<QCheckBox>(IDC_ALL_CHANNELS);
+  m_portCombo = ItemAs<QComboBox>(IDC_COM_PORT);
+}
+
+bool CveskConfigDlg::OnInitDialog() {
+  // The dialog's own initialisation: the controls, their binding and the key filter that
+  // sees every key-down of the window before its controls do.
+  DoDataExchange();
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  m_systemMenu = new QMenu(this);
+  const QString aboutText = QString::fromWCharArray(LoadResourceString(IDS_ABOUTBOX));
+  if (!aboutText.isEmpty()) {
+    m_systemMenu->addSeparator();
+    QAction* about = m_systemMenu->addAction(aboutText);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+  }
+
+  m_monitorShown = 0;
+  m_addonsShown = 0;
+  m_tableShown = 0;
+
+  m_info = std::make_unique<ModemInfo>();
+  m_port.reset();
+  m_client.reset();
+
+  m_monitor = new veskMonitor(this);
+  m_addons = new veskAddonsDlg(this);
+  m_infoTable = new veskInfoTableDlg(this);
+
+  m_statusLine = std::make_unique<QtStatusLine>(ItemAs<QLabel>(IDC_STATUS));
+  m_status = m_statusLine.get();
+
+  RestoreConnectionSettings();
+
+  m_readerIdle = 1;
+  m_writerIdle = 1;
+  m_readerRun = 0;
+  m_writerRun = 0;
+  return true;
+}
+
+// The notifications of the controls, in one place. Check boxes answer clicks and combo boxes
+// the user's choice (`activated`): selections the program makes raise no handler. The two
+// edit fields answer every text change, the program's too.
+void CveskConfigDlg::ConnectControls() {
+  auto onClick = [this](int id, void (CveskConfigDlg::*handler)()) {
+    connect(ItemAs<QPushButton>(id), &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  onClick(IDC_READ, &CveskConfigDlg::OnReadClicked);
+  onClick(IDC_WRITE, &CveskConfigDlg::OnWriteClicked);
+  onClick(IDC_NET_START, &CveskConfigDlg::OnNetStartClicked);
+  onClick(IDC_MONITOR, &CveskConfigDlg::OnMonitorClicked);
+  onClick(IDC_ADDONS, &CveskConfigDlg::OnAddonsClicked);
+  onClick(IDC_INFO_TABLE, &CveskConfigDlg::OnInfoTableClicked);
+
+  for (int k = 1; k <= 16; ++k)
+    connect(m_channelBox[k - 1], &QCheckBox::clicked, this, [this, k] { OnChannelBoxClicked(k); });
+  connect(m_allChannelsBox, &QCheckBox::clicked, this, [this] { OnAllChannelsClicked(); });
+
+  for (int id : {IDC_MODEM_BAUD, IDC_MODEM_PARITY, IDC_MODEM_STOP_BITS, IDC_MODEM_DATA_BITS})
+    connect(ItemAs<QComboBox>(id), &QComboBox::activated, this, [this, id] { OnModemInterfaceSelected(id); });
+  connect(ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT), &QLineEdit::textChanged, this, [this] { OnTimeoutChanged(); });
+  connect(ItemAs<QLineEdit>(IDC_PAN_ID), &QLineEdit::textChanged, this, [this] { OnPanIdChanged(); });
+
+  for (int id : {IDC_COM_PORT, IDC_COM_BAUD, IDC_COM_PARITY, IDC_COM_STOP_BITS, IDC_COM_DATA_BITS})
+    connect(ItemAs<QComboBox>(id), &QComboBox::activated, this, [this, id] { StoreConnectionChoice(id); });
+}
+
+void CveskConfigDlg::OnSysCommand(int id) {
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about(this);
+    about.exec();
+    return;
+  }
+  if (id == SC_CLOSE) {
+    if (!AskYesNo(this, app_texts::CLOSE_CAPTION, app_texts::CLOSE_QUESTION)) return;
+    if (m_port && m_port->IsOpen()) m_port->Close();
+    m_exitProcess(0);
+  }
+}
+
+void CveskConfigDlg::OnRestored() {
+  if (m_monitorShown == 1) m_monitor->showNormal();
+  if (m_addonsShown == 1) m_addons->showNormal();
+  if (m_tableShown == 1) m_infoTable->showNormal();
+}
+
+void CveskConfigDlg::OnMonitorClicked() {
+  m_monitorShown = 1;
+  m_monitor->showNormal();
+}
+
+void CveskConfigDlg::OnAddonsClicked() {
+  m_addonsShown = 1;
+  m_addons->showNormal();
+}
+
+void CveskConfigDlg::OnInfoTableClicked() {
+  m_tableShown = 1;
+  m_infoTable->showNormal();
+}
+
+void CveskConfigDlg::RunOnUi(const std::function<void()>& fn) { ::RunOnUi(this, fn); }
+
+// Every key-down of the window and its controls: Enter and Escape are discarded, the PAN ID
+// field has its own filter.
+bool CveskConfigDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (IsEnterOrEscape(key)) return true;
+    if (watched == Item(IDC_PAN_ID) && FilterPanIdKey(key)) return true;
+  }
+  return TemplateDialog::eventFilter(watched, event);
+}
+
+void CveskConfigDlg::keyPressEvent(QKeyEvent* event) {
+  if (IsEnterOrEscape(event->key())) {
+    event->accept();
+    return;
+  }
+  TemplateDialog::keyPressEvent(event);
+}
+
+void CveskConfigDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  OnSysCommand(SC_CLOSE);
+}
+
+void CveskConfigDlg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) OnRestored();
+  }
+  TemplateDialog::changeEvent(event);
+}
+
+void CveskConfigDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_systemMenu->isEmpty()) m_systemMenu->exec(event->globalPos());
+}
