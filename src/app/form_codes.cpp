@@ -3,24 +3,13 @@
 #include <climits>
 #include <cwctype>
 
-#include "modem/modem_info.h"
+#include "modem/port_codes.h"
 
 namespace {
 
-constexpr int32_t PARITY_CODES[] = {PORT_PARITY_NONE, PORT_PARITY_EVEN, PORT_PARITY_ODD};
-constexpr int32_t STOP_BITS_CODES[] = {1, 2};
-constexpr int32_t DATA_BITS_CODES[] = {1, 2};
-
-template <size_t N>
-int32_t CodeOfIndex(const int32_t (&codes)[N], int index) {
-  return (index >= 0 && static_cast<size_t>(index) < N) ? codes[index] : NO_CODE;
-}
-
-template <size_t N>
-int IndexOfCode(const int32_t (&codes)[N], int32_t code) {
-  for (size_t i = 0; i < N; ++i)
-    if (codes[i] == code) return static_cast<int>(i);
-  return -1;
+int32_t CodeOfIndex(std::span<const PortCodeChoice> choices, int index) {
+  return (index >= 0 && static_cast<size_t>(index) < choices.size()) ? choices[static_cast<size_t>(index)].code
+                                                                       : NO_CODE;
 }
 
 // Leading blanks and sign of a number; returns the position after them.
@@ -41,17 +30,18 @@ int HexDigit(wchar_t c) {
 
 }  // namespace
 
+// The speed list gives 115200 for anything but its first seven items.
 int32_t BaudCodeOfIndex(int index) {
-  return (index >= 0 && index <= 6) ? PORT_BAUD_CODES[index] : PORT_BAUD_CODES[7];
+  return (index >= 0 && index <= 6) ? PORT_BAUD_CHOICES[index].code : PORT_BAUD_CHOICES[7].code;
 }
-int32_t ParityCodeOfIndex(int index) { return CodeOfIndex(PARITY_CODES, index); }
-int32_t StopBitsCodeOfIndex(int index) { return CodeOfIndex(STOP_BITS_CODES, index); }
-int32_t DataBitsCodeOfIndex(int index) { return CodeOfIndex(DATA_BITS_CODES, index); }
+int32_t ParityCodeOfIndex(int index) { return CodeOfIndex(PORT_PARITY_CHOICES, index); }
+int32_t StopBitsCodeOfIndex(int index) { return CodeOfIndex(PORT_STOP_BITS_CHOICES, index); }
+int32_t DataBitsCodeOfIndex(int index) { return CodeOfIndex(PORT_DATA_BITS_CHOICES, index); }
 
-int IndexOfBaudCode(int32_t code) { return IndexOfCode(PORT_BAUD_CODES, code); }
-int IndexOfParityCode(int32_t code) { return IndexOfCode(PARITY_CODES, code); }
-int IndexOfStopBitsCode(int32_t code) { return IndexOfCode(STOP_BITS_CODES, code); }
-int IndexOfDataBitsCode(int32_t code) { return IndexOfCode(DATA_BITS_CODES, code); }
+int IndexOfBaudCode(int32_t code) { return PortCodeIndex(PORT_BAUD_CHOICES, code); }
+int IndexOfParityCode(int32_t code) { return PortCodeIndex(PORT_PARITY_CHOICES, code); }
+int IndexOfStopBitsCode(int32_t code) { return PortCodeIndex(PORT_STOP_BITS_CHOICES, code); }
+int IndexOfDataBitsCode(int32_t code) { return PortCodeIndex(PORT_DATA_BITS_CHOICES, code); }
 
 int32_t LeadingDecimal(const std::wstring& text) {
   bool negative = false;

@@ -11,6 +11,7 @@
 #include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/modem_info.h"
+#include "modem/port_codes.h"
 #include "resources/resource_ids.h"
 #include "windows/vesk_addons_dlg.h"
 
@@ -141,9 +142,9 @@ void CveskConfigDlg::OnAllChannelsClicked() {
 void CveskConfigDlg::OnTimeoutChanged() {
   auto* field = ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT);
   int32_t value = LeadingDecimal(field->text().toStdWString());
-  if (value > 255) {
-    value = 255;
-    field->setText(QStringLiteral("255"));
+  if (value > PORT_TIMEOUT_MAX) {
+    value = PORT_TIMEOUT_MAX;
+    field->setText(QString::number(value));
   }
   m_info->m_portTimeout = value;
   m_info->MarkPortSettingsEdited();

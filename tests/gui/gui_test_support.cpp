@@ -1,0 +1,86 @@
+#include "gui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/veskconfig_dlg.h"
+
+TempConfigHome::TempConfigHome() {
+  const char* base = std::getenv("VESK_TEST_TMP");
+  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
+  std::filesystem::create_directories(root);
+  std::string pattern = (root / "guiXXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  m_path = pattern;
+  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+    m_hadPrevious = true;
+    m_previous = previous;
+  }
+  ::setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
+}
+
+TempConfigHome::~TempConfigHome() {
+  if (m_hadPrevious)
+    ::setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+std::string TempConfigHome::RegistryFileBytes() const {
+  std::ifstream in(m_path + "/veskConfig/HKEY_LOCAL_MACHINE.reg", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+  QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+  m_timer.start(10);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() { m_timer.stop(); }
+
+void MessageBoxAnswerer::Poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) return;
+  ++m_count;
+  m_answered = true;
+  m_caption = box->windowTitle();
+  m_text = box->text();
+  m_buttons.clear();
+  for (QAbstractButton* b : box->buttons()) m_buttons << b->text();
+  QAbstractButton* button = box->button(m_answer);
+  if (button) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString ItemText(CveskConfigDlg& dlg, int id) {
+  QWidget* w = dlg.Item(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  return QStringLiteral("<no control %1>").arg(id);
+}
+
+int ComboIndex(CveskConfigDlg& dlg, int id) { return dlg.ItemAs<QComboBox>(id)->currentIndex(); }

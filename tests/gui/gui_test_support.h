@@ -1,0 +1,65 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QStringList>
+#include <ostream>
+
+class CveskConfigDlg;
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+  *os << '{';
+  for (const QString& t : texts) *os << '"' << t.toStdString() << "\" ";
+  *os << '}';
+}
+
+// A fresh $XDG_CONFIG_HOME for one test (under $VESK_TEST_TMP or /tmp), removed afterwards.
+class TempConfigHome {
+ public:
+  TempConfigHome();
+  ~TempConfigHome();
+  const std::string& Path() const { return m_path; }
+  // The registry file of the connection choices, as bytes; empty when it does not exist.
+  std::string RegistryFileBytes() const;
+
+ private:
+  std::string m_path;
+  std::string m_previous;
+  bool m_hadPrevious = false;
+};
+
+// Serves the event loop until `condition` holds or `timeoutMs` passes; true if it holds.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Answers the next message box that opens, pressing `answer`, and remembers its caption and
+// text. Polls the modal widget while the code under test runs its own loop.
+class MessageBoxAnswerer {
+ public:
+  explicit MessageBoxAnswerer(QMessageBox::StandardButton answer);
+  ~MessageBoxAnswerer();
+  bool Answered() const { return m_answered; }
+  int Count() const { return m_count; }
+  const QString& Caption() const { return m_caption; }
+  const QString& Text() const { return m_text; }
+  const QStringList& ButtonTexts() const { return m_buttons; }
+
+ private:
+  void Poll();
+  QMessageBox::StandardButton m_answer;
+  QTimer m_timer;
+  bool m_answered = false;
+  int m_count = 0;
+  QString m_caption;
+  QString m_text;
+  QStringList m_buttons;
+};
+
+// Text of a control of the main window (edit, label, combo box) by ID.
+QString ItemText(CveskConfigDlg& dlg, int id);
+int ComboIndex(CveskConfigDlg& dlg, int id);

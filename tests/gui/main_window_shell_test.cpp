@@ -1,0 +1,188 @@
+// The main window's shell: keyboard, close question, About box, secondary windows and the
+// control states.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/about_dlg.h"
+#include "app/veskconfig_dlg.h"
+#include "gui_test_support.h"
+#include "modem/modem_info.h"
+#include "windows/vesk_addons_dlg.h"
+#include "windows/vesk_info_table_dlg.h"
+#include "windows/vesk_monitor.h"
+
+namespace {
+
+class MainWindowShellTest : public ::testing::Test {
+ protected:
+  MainWindowShellTest() {
+    m_dlg.m_exitProcess = [this](int code) { m_exitCodes.push_back(code); };
+    m_dlg.show();
+    m_dlg.activateWindow();
+  }
+  TempConfigHome m_home;
+  CveskConfigDlg m_dlg;
+  std::vector<int> m_exitCodes;
+};
+
+TEST_F(MainWindowShellTest, OpensWithDotsEmptyFieldsAndIdleFlags) {
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
+  for (int id : {1000, 1001, 1004, 1005, 1006, 1007, 1008, 1030}) EXPECT_EQ(ItemText(m_dlg, id), QString()) << id;
+  EXPECT_EQ(m_dlg.m_readerRun, 0);
+  EXPECT_EQ(m_dlg.m_readerIdle, 1);
+  EXPECT_EQ(m_dlg.m_writerRun, 0);
+  EXPECT_EQ(m_dlg.m_writerIdle, 1);
+  EXPECT_EQ(m_dlg.m_port, nullptr);
+  EXPECT_EQ(m_dlg.m_client, nullptr);
+  ASSERT_NE(m_dlg.m_info, nullptr);
+  EXPECT_EQ(m_dlg.m_info->m_panIdState, 0);
+  EXPECT_EQ(m_dlg.m_channelMask, 0u);
+  ASSERT_NE(m_dlg.m_monitor, nullptr);
+  EXPECT_FALSE(m_dlg.m_monitor->isVisible());
+  EXPECT_FALSE(m_dlg.m_addons->isVisible());
+  EXPECT_FALSE(m_dlg.m_infoTable->isVisible());
+}
+
+TEST_F(MainWindowShellTest, EnterAndEscapeDoNothing) {
+  auto* write = m_dlg.ItemAs<QPushButton>(1032);
+  write->setFocus();
+  for (QWidget* target : {static_cast<QWidget*>(write), m_dlg.Item(1008), m_dlg.Item(1026),
+                          static_cast<QWidget*>(&m_dlg)}) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(target, key);
+  }
+  QTest::qWait(20);
+  EXPECT_TRUE(m_dlg.isVisible());
+  EXPECT_EQ(m_dlg.result(), 0);
+  EXPECT_EQ(m_dlg.m_writerIdle, 1);
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
+  EXPECT_EQ(ItemText(m_dlg, 1008), QString());
+  EXPECT_TRUE(m_exitCodes.empty());
+}
+
+TEST_F(MainWindowShellTest, CloseQuestionNoKeepsEverything) {
+  MessageBoxAnswerer answerer(QMessageBox::No);
+  m_dlg.close();
+  ASSERT_TRUE(answerer.Answered());
+  EXPECT_EQ(answerer.Caption(), QString("veskConfig"));
+  EXPECT_EQ(answerer.Text(), QString("Завершить работу с программой?"));
+  EXPECT_EQ(answerer.ButtonTexts().size(), 2);
+  EXPECT_TRUE(answerer.ButtonTexts().contains("Да"));
+  EXPECT_TRUE(answerer.ButtonTexts().contains("Нет"));
+  EXPECT_TRUE(m_exitCodes.empty());
+  EXPECT_TRUE(m_dlg.isVisible());
+}
+
+TEST_F(MainWindowShellTest, CloseQuestionYesEndsWithZero) {
+  MessageBoxAnswerer answerer(QMessageBox::Yes);
+  m_dlg.close();
+  ASSERT_TRUE(answerer.Answered());
+  EXPECT_EQ(m_exitCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindowShellTest, WindowMenuAboutItemOpensAboutBox) {
+  QMenu* menu = m_dlg.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_TRUE(actions[0]->isSeparator());
+  EXPECT_EQ(actions[1]->text(), QString("&О программе"));
+
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    WaitFor([] { return dynamic_cast<CAboutDlg*>(QApplication::activeModalWidget()) != nullptr; });
+    auto* about = dynamic_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    if (!about) return;
+    seen = about->windowTitle() == QString("О программе");
+    QTest::mouseClick(about->Item(1), Qt::LeftButton);
+  });
+  actions[1]->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(m_exitCodes.empty());
+}
+
+TEST_F(MainWindowShellTest, SecondaryWindowButtonsSetFlagsAndShow) {
+  const struct {
+    int button;
+    QWidget* window;
+    int* flag;
+  } cases[] = {{1036, m_dlg.m_monitor, &m_dlg.m_monitorShown},
+               {1042, m_dlg.m_addons, &m_dlg.m_addonsShown},
+               {1043, m_dlg.m_infoTable, &m_dlg.m_tableShown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    QTest::mouseClick(m_dlg.Item(c.button), Qt::LeftButton);
+    EXPECT_EQ(*c.flag, 1);
+    EXPECT_TRUE(c.window->isVisible());
+  }
+}
+
+TEST_F(MainWindowShellTest, RestoringShowsSecondaryWindowsWhoseFlagsAreOne) {
+  m_dlg.m_monitorShown = 0;
+  m_dlg.m_addonsShown = 1;
+  m_dlg.m_tableShown = 1;
+  m_dlg.showMinimized();
+  EXPECT_FALSE(m_dlg.m_addons->isVisible());
+  m_dlg.showNormal();
+  EXPECT_FALSE(m_dlg.m_monitor->isVisible());
+  EXPECT_TRUE(m_dlg.m_addons->isVisible());
+  EXPECT_TRUE(m_dlg.m_infoTable->isVisible());
+}
+
+TEST_F(MainWindowShellTest, SetControlsEnabledSwitchesTheFixedList) {
+  const int mainSwitched[] = {1033, 1032, 1036, 1034, 1042, 1043, 1003, 1009, 1010, 1011, 1012, 1013,
+                              1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1025, 1041,
+                              1037, 1038, 1040, 1039, 1026, 1027, 1029, 1028, 1008, 1030};
+  const int mainKept[] = {1000, 1001, 1004, 1005, 1006, 1007, 1024, 1031, 1035};
+  const int networkSwitched[] = {1034, 1035, 1040, 1000, 1001, 1038};
+  const int tableSwitched[] = {1044, 1043, 1045, 1042, 1041};
+  for (bool enable : {false, true}) {
+    m_dlg.SetControlsEnabled(enable);
+    for (int id : mainSwitched) EXPECT_EQ(m_dlg.Item(id)->isEnabled(), enable) << id;
+    for (int id : networkSwitched) EXPECT_EQ(m_dlg.m_addons->Item(id)->isEnabled(), enable) << id;
+    for (int id : tableSwitched) EXPECT_EQ(m_dlg.m_infoTable->Item(id)->isEnabled(), enable) << id;
+    for (int id : mainKept) EXPECT_TRUE(m_dlg.Item(id)->isEnabled()) << id;
+    for (int id : {1039, 1011, 1007}) EXPECT_TRUE(m_dlg.m_addons->Item(id)->isEnabled()) << id;
+  }
+}
+
+TEST_F(MainWindowShellTest, ReadOnAPortThatCannotBeOpened) {
+  m_dlg.m_portCombo->addItem("COM77");
+  m_dlg.m_portCombo->setCurrentIndex(m_dlg.m_portCombo->count() - 1);
+  QTest::mouseClick(m_dlg.Item(1033), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_readerIdle == 1; }));
+  QTest::qWait(10);
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт COM77 / ошибка"));
+  EXPECT_EQ(m_dlg.m_port, nullptr);
+  EXPECT_TRUE(m_dlg.Item(1033)->isEnabled());
+  EXPECT_TRUE(m_dlg.Item(1008)->isEnabled());
+}
+
+TEST_F(MainWindowShellTest, WriteWithoutAPortName) {
+  m_dlg.m_portCombo->setCurrentIndex(-1);
+  QTest::mouseClick(m_dlg.Item(1032), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_writerIdle == 1; }));
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт  / ошибка"));
+  EXPECT_TRUE(m_dlg.Item(1032)->isEnabled());
+}
+
+TEST_F(MainWindowShellTest, NetStartResultRefreshesHiddenEventFields) {
+  m_dlg.m_info->m_lastStartEvent = L"старт";
+  m_dlg.m_info->m_lastErrorEvent = L"ошибка";
+  m_dlg.ShowNetStartResult(1);
+  EXPECT_EQ(ItemText(m_dlg, 1024), QString("старт"));
+  EXPECT_EQ(ItemText(m_dlg, 1031), QString("ошибка"));
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
+  m_dlg.ShowNetStartResult(0);
+  EXPECT_EQ(ItemText(m_dlg, 1035), QString("команда выполнена успешно"));
+}
+
+}  // namespace
