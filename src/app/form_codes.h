@@ -4,11 +4,6 @@
 
 // The parameter form's conversions between what the controls show and the record's values.
 
-// Channel box k (1..16) stands for bit 10 + k of the channel mask.
-inline constexpr int CHANNEL_COUNT = 16;
-inline constexpr uint32_t ALL_CHANNELS_MASK = 0x7FFF800;  // bits 11..26
-inline constexpr uint32_t ChannelBit(int k) { return 1u << (10 + k); }
-
 // Record code of the selected item of a modem interface list, index -> code. The speed list
 // gives 128 for every index outside 0..6; the others give NO_CODE outside their items.
 inline constexpr int32_t NO_CODE = -1;

@@ -10,6 +10,7 @@
 #include "app/message_box.h"
 #include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
+#include "modem/channel_mask.h"
 #include "modem/modem_info.h"
 #include "modem/port_codes.h"
 #include "resources/resource_ids.h"
@@ -134,7 +135,7 @@ void CveskConfigDlg::OnChannelBoxClicked(int k) {
 void CveskConfigDlg::OnAllChannelsClicked() {
   const bool all = m_allChannelsBox->isChecked();
   for (QCheckBox* box : m_channelBox) box->setChecked(all);
-  m_channelMask = all ? ALL_CHANNELS_MASK : 0;
+  m_channelMask = all ? CHANNEL_MASK_ALL : 0;
   m_info->m_channelList = static_cast<int32_t>(m_channelMask);
   m_info->MarkChannelListEdited();
 }

@@ -46,8 +46,6 @@ TEST(FormCodesTest, Formats) {
   EXPECT_EQ(FormatPanId(0xAB), L"00ab");
   EXPECT_EQ(FormatPanId(0xBEEF), L"beef");
   EXPECT_EQ(FormatTimeout(10), L"10");
-  EXPECT_EQ(ChannelBit(1), 0x800u);
-  EXPECT_EQ(ChannelBit(16), 0x4000000u);
 }
 
 }  // namespace
