@@ -257,7 +257,11 @@ TEST_P(WriteResultTest, AsksOnDifferingSelectionsAndCopiesOnYes) {
 INSTANTIATE_TEST_SUITE_P(Answers, WriteResultTest,
                          ::testing::Values(WriteResultCase{0, QMessageBox::Yes, "запись параметров завершена", true},
                                            WriteResultCase{1, QMessageBox::Yes, "текст плана записи", true},
-                                           WriteResultCase{0, QMessageBox::No, "запись параметров завершена", false}));
+                                           WriteResultCase{0, QMessageBox::No, "запись параметров завершена", false}),
+                         [](const ::testing::TestParamInfo<WriteResultCase>& info) {
+                           return "Result" + std::to_string(info.param.result) +
+                                  (info.param.answer == QMessageBox::Yes ? "Yes" : "No");
+                         });
 
 TEST_F(ParameterFormTest, NoQuestionWhenSelectionsAgree) {
   for (auto [modem, connection] : {std::pair{1026, 1037}, {1027, 1038}, {1028, 1039}, {1029, 1040}})
