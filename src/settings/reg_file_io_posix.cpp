@@ -88,7 +88,7 @@ bool ReplaceAtomically(const std::string& path, int folderFd, const std::vector<
 }  // namespace
 
 FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));  // a FIFO must not block
   if (fd.Get() < 0) return errno == ENOENT ? FileReadResult::MISSING : FileReadResult::FAILED;
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MAX_FILE_SIZE) {

@@ -191,12 +191,17 @@ TEST_F(SettingsStoreTest, MissingMalformedOrUnreadableFileGivesDefaultsAndIsNotO
       {"missing", ""},
       {"malformed", "Windows Registry Editor Version 5.00\r\n\r\n[" + KEY + "]\r\n\"lastComSpeed\"=dword:zz\r\n"},
       {"unreadable (a folder)", "<dir>"},
+      {"unreadable (a FIFO nobody writes)", "<fifo>"},
   };
   for (const auto& [title, content] : cases) {
     SCOPED_TRACE(title);
     std::filesystem::remove_all(folder);
     if (content == "<dir>") {
       std::filesystem::create_directories(file);
+    } else if (content == "<fifo>") {
+      std::filesystem::create_directories(folder);
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+      Store(ConnectionList::SPEED, {L"1200", L"2400"}, 1, false);
     } else if (!content.empty()) {
       WriteFileText(file, content);
     }
@@ -206,7 +211,7 @@ TEST_F(SettingsStoreTest, MissingMalformedOrUnreadableFileGivesDefaultsAndIsNotO
     EXPECT_EQ(choice.speedIndex, 7);
     EXPECT_EQ(choice.parityIndex, 0);
 
-    if (!content.empty() && content != "<dir>") {
+    if (!content.empty() && content[0] != '<') {
       Store(ConnectionList::SPEED, {L"1200", L"2400"}, 1, false);
       EXPECT_EQ(ReadFileText(file), content);
     }
