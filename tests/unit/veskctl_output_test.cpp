@@ -1,0 +1,164 @@
+// veskctl's printed results: the readable text and the JSON keys scripts rely on.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "output_format.h"
+#include "stream_status_line.h"
+#include "tracing_device.h"
+
+namespace {
+
+ModemInfo ReadRecord() {
+  ModemInfo info;
+  info.m_serialNumber = L"100000001";
+  info.m_macAddress = L"00:1b:c5:0c:60:00:00:01";
+  info.m_softwareVersion = L"1.4.2.17";
+  info.m_hardwareVersion = L"12";
+  info.m_typeDesignation = L"VESK M-2.04.1.001";
+  info.m_deviceMode = L"координатор";
+  info.m_panId = 0x00ab;
+  info.m_channelList = 0x800 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
+  info.m_portBaud = 8;
+  info.m_portParity = 4;
+  info.m_portStopBits = 2;
+  info.m_portDataBits = 1;
+  info.m_portTimeout = 10;
+  return info;
+}
+
+TEST(VeskctlOutputTest, DeviceInfo) {
+  const ModemInfo info = ReadRecord();
+  EXPECT_EQ(DeviceInfoJson(info).dump(),
+            R"({"channelMask":501760,"channels":[1,3,5,6,7,8],"deviceMode":"координатор","hardwareVersion":"12",)"
+            R"("lastErrorEvent":null,"lastStartEvent":null,"macAddress":"00:1b:c5:0c:60:00:00:01","panId":"00ab",)"
+            R"("serialNumber":"100000001","softwareVersion":"1.4.2.17","typeDesignation":"VESK M-2.04.1.001",)"
+            R"("uart":{"baud":9600,"dataBits":8,"parity":"odd","stopBits":2,"timeoutMs":10}})");
+  EXPECT_EQ(DeviceInfoText(info),
+            "Серийный номер: 100000001\nMAC-адрес: 00:1b:c5:0c:60:00:00:01\nРежим работы: координатор\n"
+            "Версия ПО: 1.4.2.17\nВерсия АП: 12\nТип: VESK M-2.04.1.001\nPAN ID: 00ab\nКаналы: 1,3,5-8\n"
+            "Скорость: 9600\nЧетность: нечет\nСтоповых бит: 2\nБит данных: 8\nТаймаут: 10\n");
+}
+
+TEST(VeskctlOutputTest, ValuesNotObtainedAreNull) {
+  ModemInfo info;
+  info.m_serialNumber = L"100000001";
+  info.m_lastErrorEvent = L"неизвестная команда";
+  const auto j = DeviceInfoJson(info);
+  for (const char* key : {"macAddress", "softwareVersion", "hardwareVersion", "typeDesignation", "deviceMode", "panId",
+                          "channels", "channelMask", "uart", "lastStartEvent"})
+    EXPECT_TRUE(j.at(key).is_null()) << key;
+  EXPECT_EQ(j["lastErrorEvent"], "неизвестная команда");
+  const std::string text = DeviceInfoText(info);
+  EXPECT_NE(text.find("MAC-адрес: -\n"), std::string::npos);
+  EXPECT_NE(text.find("Последняя ошибка: неизвестная команда\n"), std::string::npos);
+}
+
+TEST(VeskctlOutputTest, NetworkStateAndTable) {
+  ModemInfo info;
+  info.m_currentChannel = L"11";
+  info.m_networkStatus = L"координатор, сеть сформирована";
+  info.m_networkAddress = L"0000";
+  info.m_parentAddress = L"ffff";
+  info.m_parentMac = L"ff:ff:ff:ff:ff:ff:ff:ff";
+  info.m_coordinatorMac = L"00:1b:c5:0c:60:00:00:01";
+  info.m_neighbourCount = L"03";
+  info.m_blackList = {0x1234, 5};
+  EXPECT_EQ(NetworkStateJson(info, true).dump(),
+            R"({"blackList":["1234","0005"],"coordinatorMac":"00:1b:c5:0c:60:00:00:01","currentChannel":"11",)"
+            R"("neighbourCount":"03","networkAddress":"0000","networkStatus":"координатор, сеть сформирована",)"
+            R"("parentAddress":"ffff","parentMac":"ff:ff:ff:ff:ff:ff:ff:ff"})");
+  EXPECT_TRUE(NetworkStateJson(info, false)["blackList"].is_null());
+  EXPECT_NE(NetworkStateText(info, true).find("Черный список: 1234 0005\n"), std::string::npos);
+
+  RouterEntry r;
+  r.m_serialNumber = L"200000001";
+  r.m_macAddress = L"00:1b:c5:0c:60:00:00:01";
+  r.m_networkAddress = 0xab;
+  r.m_parentAddress = 0;
+  r.m_status = L"неизвестный код";
+  EXPECT_EQ(RouterTableJson({r}).dump(),
+            R"({"routers":[{"macAddress":"00:1b:c5:0c:60:00:00:01","networkAddress":"00ab","parentAddress":"0000",)"
+            R"("serialNumber":"200000001","status":"неизвестный код"}]})");
+  EXPECT_EQ(RouterTableText({r}),
+            "Роутер [SN]  MAC                      Роутер [DID]  Родитель [PID]  Статус\n"
+            "200000001    00:1b:c5:0c:60:00:00:01  00ab          0000            неизвестный код\n");
+}
+
+TEST(VeskctlOutputTest, BridgeResults) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "команда выполнена успешно, режим моста включен"}, {2, "команда выполнена успешно, режим моста выключен"},
+      {4, "команда не может быть выполнена в текущий момент"}, {128, "указанный роутер отсутствует в таблице адресов"},
+      {3, "неизвестный результат выполнения команды"},         {255, "неизвестный результат выполнения команды"}};
+  for (const auto& [code, text] : cases) {
+    EXPECT_EQ(BridgeResultJson(code)["result"], code);
+    EXPECT_EQ(BridgeResultJson(code)["text"], text);
+  }
+}
+
+TEST(VeskctlOutputTest, EventRowsAndPorts) {
+  const EventRow row{L"05-03-13 14.07.09.0042", L"Start", L"перезапуск при контроле сетевой активности"};
+  EXPECT_EQ(EventRowText(row), "05-03-13 14.07.09.0042  Start  перезапуск при контроле сетевой активности\n");
+  EXPECT_EQ(EventRowJson(row).dump(),
+            R"({"description":"перезапуск при контроле сетевой активности","event":"Start","time":"05-03-13 14.07.09.0042"})");
+  const std::vector<ComPortEntry> ports = {{"/dev/pts/3", L"COM1"}, {"/dev/ttyUSB0", L"COM12"}};
+  EXPECT_EQ(PortsText(ports), "COM1    /dev/pts/3\nCOM12   /dev/ttyUSB0\n");
+  EXPECT_EQ(PortsJson(ports).dump(),
+            R"({"ports":[{"device":"/dev/pts/3","name":"COM1"},{"device":"/dev/ttyUSB0","name":"COM12"}]})");
+}
+
+TEST(VeskctlOutputTest, StatusLinePrintsEachNewTextOnce) {
+  std::ostringstream err;
+  StreamStatusLine status(err, false);
+  for (const wchar_t* text : {L"чтение PAN ID", L"ожидание ответа 99 %", L"ожидание ответа 99 %", L"чтение PAN ID"})
+    status.SetText(text);
+  status.ShowFailure();
+  EXPECT_EQ(err.str(), "чтение PAN ID\nожидание ответа 99 %\nчтение PAN ID\n");
+
+  std::ostringstream quietErr;
+  StreamStatusLine quiet(quietErr, true);
+  quiet.SetText(L"чтение PAN ID");
+  quiet.SetText(L"ошибка чтения: нет ответа на команду чтения PAN ID");
+  EXPECT_EQ(quietErr.str(), "");
+  quiet.ShowFailure();
+  EXPECT_EQ(quietErr.str(), "ошибка чтения: нет ответа на команду чтения PAN ID\n");
+}
+
+// A device that plays back bytes, for the trace.
+class PlaybackDevice : public SerialDevice {
+ public:
+  explicit PlaybackDevice(std::vector<int> bytes) : m_bytes(std::move(bytes)) {}
+  bool Open(const std::wstring&, const LineSettings&) override { return true; }
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  uint32_t ClearErrors() override { return 0; }
+  int ReadByte(uint8_t* byte) override {
+    if (m_next >= m_bytes.size()) return 0;
+    const int b = m_bytes[m_next++];
+    if (b < 0) return 0;  // an idle read
+    *byte = static_cast<uint8_t>(b);
+    return 1;
+  }
+  size_t Write(const uint8_t*, size_t length) override { return length; }
+
+ private:
+  std::vector<int> m_bytes;
+  size_t m_next = 0;
+};
+
+TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
+  std::ostringstream err;
+  TracingDevice device(std::make_unique<PlaybackDevice>(std::vector<int>{
+                           0x00, 0xFF, 0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E,       // noise, DEVICE START
+                           0x3C, 0x48, 0x01, 0x00, 0x49, 0x3E, 0x3C, 0x4A, -1}),  // answer, a cut frame
+                       err);
+  const uint8_t request[] = {0x3C, 0x08, 0x00, 0x08, 0x3E};
+  device.Write(request, sizeof request);
+  uint8_t byte;
+  while (device.ReadByte(&byte) == 1) {
+  }
+  EXPECT_EQ(err.str(),
+            "> 3C 08 00 08 3E\n< 00 FF\n< 3C 4D 01 10 5C 3E\n< 3C 48 01 00 49 3E\n< 3C 4A\n");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// veskctl's conversions of option values into modem codes, line settings and profiles.
+#include <gtest/gtest.h>
+
+#include "core/text_convert.h"
+#include "value_parsing.h"
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ValueError& e) {
+    return ToUtf8(e.Message());
+  }
+  return "(accepted)";
+}
+
+TEST(VeskctlValuesTest, ChannelLists) {
+  struct Case {
+    const char* text;
+    int32_t mask;
+  };
+  const Case good[] = {
+      {"1", 0x800},       {"16", 0x4000000},     {"all", 0x7FFF800}, {"1-16", 0x7FFF800},
+      {"1,3,5-8", 0x800 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000}, {" 2 , 4-4 ", 0x1000 | 0x4000},
+  };
+  for (const auto& c : good) EXPECT_EQ(ParseChannelList(c.text), c.mask) << c.text;
+  for (const char* bad : {"", "0", "17", "8-5", "1,,2", "1-", "-3", "a", "1;2", "3-17"})
+    EXPECT_EQ(ErrorOf([&] { ParseChannelList(bad); }), "ошибка в списке частотных диапазонов") << bad;
+
+  EXPECT_EQ(ChannelsOfMask(0x800 | 0x2000 | 0x4000000), (std::vector<int>{1, 3, 16}));
+  EXPECT_EQ(ChannelListText(ParseChannelList("1,3,5-8,10,11")), "1,3,5-8,10,11");
+  EXPECT_EQ(ChannelListText(0x7FFF800), "1-16");
+}
+
+TEST(VeskctlValuesTest, PanIdIsHexadecimal) {
+  EXPECT_EQ(ParsePanId("1a2b"), 0x1a2b);
+  EXPECT_EQ(ParsePanId("0x00FF"), 0xff);
+  EXPECT_EQ(ParsePanId("7"), 7);
+  EXPECT_EQ(ParsePanId("ffff"), 0xffff);
+  for (const char* bad : {"", "0x", "12345", "g1", "-1", "1 2"})
+    EXPECT_EQ(ErrorOf([&] { ParsePanId(bad); }), "значение panId некорректно") << bad;
+}
+
+TEST(VeskctlValuesTest, InterfaceCodes) {
+  EXPECT_EQ(BaudCodeOfRate("1200"), 1);
+  EXPECT_EQ(BaudCodeOfRate("14400"), 16);
+  EXPECT_EQ(BaudCodeOfRate("115200"), 128);
+  EXPECT_EQ(ErrorOf([] { BaudCodeOfRate("57600"); }), "ошибка в значении скорости порта");
+  EXPECT_EQ(ParityCodeOfName("none"), 1);
+  EXPECT_EQ(ParityCodeOfName("even"), 2);
+  EXPECT_EQ(ParityCodeOfName("odd"), 4);
+  EXPECT_EQ(ErrorOf([] { ParityCodeOfName("mark"); }), "ошибка в значении четности порта");
+  EXPECT_EQ(StopBitsCodeOf("2"), 2);
+  EXPECT_EQ(ErrorOf([] { StopBitsCodeOf("3"); }), "ошибка в значении кол-ва стоповых бит порта");
+  EXPECT_EQ(DataBitsCodeOf("8"), 1);
+  EXPECT_EQ(DataBitsCodeOf("9"), 2);
+  EXPECT_EQ(ErrorOf([] { DataBitsCodeOf("7"); }), "ошибка в значении кол-ва бит данных порта");
+  EXPECT_EQ(TimeoutOf("0"), 0);
+  EXPECT_EQ(TimeoutOf("255"), 255);
+  for (const char* bad : {"256", "-1", "", "1.5"})
+    EXPECT_EQ(ErrorOf([&] { TimeoutOf(bad); }), "ошибка в значении таймаута порта") << bad;
+}
+
+TEST(VeskctlValuesTest, PcLineSettings) {
+  const LineSettings line = PcLineSettings("9600", "odd", "8", "2");
+  EXPECT_EQ(line.baudRate, 9600u);
+  EXPECT_EQ(line.parity, PARITY_ODD);
+  EXPECT_EQ(line.byteSize, 8);
+  EXPECT_EQ(line.stopBits, STOPBITS_TWO);
+  EXPECT_EQ(PcLineSettings("14400", "even", "9", "1").parity, PARITY_EVEN);
+  EXPECT_THROW(PcLineSettings("57600", "none", "8", "1"), ValueError);
+  EXPECT_THROW(PcLineSettings("9600", "mark", "8", "1"), ValueError);
+  EXPECT_THROW(PcLineSettings("9600", "none", "7", "1"), ValueError);
+  EXPECT_THROW(PcLineSettings("9600", "none", "8", "1.5"), ValueError);
+}
+
+TEST(VeskctlValuesTest, ProfileTakesPanIdChannelsAndInterface) {
+  const WriteValues v = ParseProfile(R"({"serialNumber":"100000001","panId":"beef","channels":[1,2,3,16],
+      "channelMask":999,"uart":{"baud":9600,"parity":"even","stopBits":2,"dataBits":8,"timeoutMs":50},
+      "lastStartEvent":null})");
+  EXPECT_EQ(v.panId, 0xbeef);
+  EXPECT_EQ(v.channelMask, 0x800 | 0x1000 | 0x2000 | 0x4000000);
+  EXPECT_EQ(v.baudCode, 8);
+  EXPECT_EQ(v.parityCode, 2);
+  EXPECT_EQ(v.stopBitsCode, 2);
+  EXPECT_EQ(v.dataBitsCode, 1);
+  EXPECT_EQ(v.timeoutMs, 50);
+
+  const WriteValues partial = ParseProfile(R"({"panId":null,"channels":null,"channelMask":2048,"uart":null})");
+  EXPECT_FALSE(partial.panId);
+  EXPECT_EQ(partial.channelMask, 0x800);
+  EXPECT_FALSE(partial.HasInterface());
+
+  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"panId":"12345"})"); }), "значение panId некорректно");
+  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"channels":[0]})"); }), "ошибка в списке частотных диапазонов");
+  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"uart":{"baud":1000}})"); }), "ошибка в значении скорости порта");
+  EXPECT_THROW(ParseProfile("not json"), ValueError);
+  EXPECT_THROW(ParseProfile("[]"), ValueError);
+  EXPECT_THROW(ParseProfile(R"({"serialNumber":"1"})"), ValueError);
+}
+
+TEST(VeskctlValuesTest, GivenValuesOverrideTheProfile) {
+  WriteValues profile = ParseProfile(R"({"panId":"0001","uart":{"timeoutMs":5}})");
+  WriteValues given;
+  given.panId = 0x0002;
+  profile.OverrideWith(given);
+  EXPECT_EQ(profile.panId, 2);
+  EXPECT_EQ(profile.timeoutMs, 5);
+}
+
+TEST(VeskctlValuesTest, SerialNumbers) {
+  EXPECT_TRUE(IsValidSerialNumber(L"123456789"));
+  EXPECT_FALSE(IsValidSerialNumber(L"12345678"));
+  EXPECT_FALSE(IsValidSerialNumber(L"1234567890"));
+  EXPECT_TRUE(IsValidSerialNumber(L"12345678\u00ff"));
+  EXPECT_FALSE(IsValidSerialNumber(L"12345678\u0100"));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "connection_defaults.h"
+
+ConnectionDefaults StoredConnectionDefaults() { return ConnectionDefaults{}; }

@@ -1,0 +1,62 @@
+#include "tracing_device.h"
+
+#include <cstdio>
+
+#include "protocol/frame.h"
+
+std::string HexBytes(const uint8_t* data, size_t length) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    char part[4];
+    std::snprintf(part, sizeof part, "%s%02X", i == 0 ? "" : " ", data[i]);
+    text += part;
+  }
+  return text;
+}
+
+TracingDevice::TracingDevice(std::unique_ptr<SerialDevice> inner, std::ostream& stream)
+    : m_inner(std::move(inner)), m_stream(stream) {}
+
+TracingDevice::~TracingDevice() { FlushReceived(); }
+
+bool TracingDevice::Open(const std::wstring& path, const LineSettings& settings) {
+  return m_inner && m_inner->Open(path, settings);
+}
+
+void TracingDevice::Close() {
+  FlushReceived();
+  if (m_inner) m_inner->Close();
+}
+
+bool TracingDevice::IsOpen() const { return m_inner && m_inner->IsOpen(); }
+
+uint32_t TracingDevice::ClearErrors() { return m_inner->ClearErrors(); }
+
+int TracingDevice::ReadByte(uint8_t* byte) {
+  const int count = m_inner->ReadByte(byte);
+  if (count == 1) Received(*byte);
+  else FlushReceived();
+  return count;
+}
+
+size_t TracingDevice::Write(const uint8_t* data, size_t length) {
+  FlushReceived();
+  m_stream << "> " << HexBytes(data, length) << std::endl;
+  return m_inner->Write(data, length);
+}
+
+void TracingDevice::Received(uint8_t byte) {
+  if (!m_inFrame && byte == FRAME_START) {
+    FlushReceived();  // noise before the frame on a line of its own
+    m_inFrame = true;
+  }
+  m_received.push_back(byte);
+  // A frame is complete with its end byte: '<' code length payload checksum '>'.
+  if (m_inFrame && m_received.size() >= 3 && m_received.size() == 5u + m_received[2]) FlushReceived();
+}
+
+void TracingDevice::FlushReceived() {
+  if (!m_received.empty()) m_stream << "< " << HexBytes(m_received.data(), m_received.size()) << std::endl;
+  m_received.clear();
+  m_inFrame = false;
+}

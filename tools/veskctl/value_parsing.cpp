@@ -1,0 +1,210 @@
+#include "value_parsing.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "core/text_convert.h"
+#include "modem/modem_info.h"
+#include "modem/modem_texts.h"
+#include "modem/port_codes.h"
+
+namespace {
+
+constexpr int32_t ALL_CHANNELS = 0x7FFF800;
+
+bool AllDigits(const std::string& text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+int32_t CodeOfValue(std::span<const PortCodeChoice> choices, const std::string& text, const wchar_t* error) {
+  if (!AllDigits(text)) throw ValueError(error);
+  const int value = std::stoi(text);
+  for (const auto& choice : choices)
+    if (choice.value == value) return choice.code;
+  throw ValueError(error);
+}
+
+}  // namespace
+
+ValueError::ValueError(const std::wstring& message) : std::runtime_error(ToUtf8(message)), m_message(message) {}
+
+bool WriteValues::Empty() const { return !panId && !channelMask && !HasInterface(); }
+
+bool WriteValues::HasInterface() const { return baudCode || parityCode || stopBitsCode || dataBitsCode || timeoutMs; }
+
+void WriteValues::OverrideWith(const WriteValues& other) {
+  for (auto [mine, theirs] : {std::pair{&panId, &other.panId}, {&channelMask, &other.channelMask},
+                              {&baudCode, &other.baudCode}, {&parityCode, &other.parityCode},
+                              {&stopBitsCode, &other.stopBitsCode}, {&dataBitsCode, &other.dataBitsCode},
+                              {&timeoutMs, &other.timeoutMs}})
+    if (*theirs) *mine = *theirs;
+}
+
+int32_t ParseChannelList(const std::string& text) {
+  const std::wstring error = modem_texts::INVALID_CHANNEL_LIST;
+  if (Trim(text) == "all") return ALL_CHANNELS;
+  int32_t mask = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string item = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const size_t dash = item.find('-');
+    const std::string firstText = dash == std::string::npos ? item : Trim(item.substr(0, dash));
+    const std::string lastText = dash == std::string::npos ? item : Trim(item.substr(dash + 1));
+    if (!AllDigits(firstText) || !AllDigits(lastText)) throw ValueError(error);
+    const int first = std::stoi(firstText);
+    const int last = std::stoi(lastText);
+    if (first < 1 || last > 16 || first > last) throw ValueError(error);
+    for (int channel = first; channel <= last; ++channel) mask |= 1 << (10 + channel);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return mask;
+}
+
+std::vector<int> ChannelsOfMask(uint32_t mask) {
+  std::vector<int> channels;
+  for (int channel = 1; channel <= 16; ++channel)
+    if (mask & (1u << (10 + channel))) channels.push_back(channel);
+  return channels;
+}
+
+std::string ChannelListText(uint32_t mask) {
+  const auto channels = ChannelsOfMask(mask);
+  std::string text;
+  for (size_t i = 0; i < channels.size();) {
+    size_t j = i;
+    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+    if (!text.empty()) text += ",";
+    if (j - i >= 2) {
+      text += std::to_string(channels[i]) + "-" + std::to_string(channels[j]);
+      i = j + 1;
+    } else {
+      text += std::to_string(channels[i]);
+      ++i;
+    }
+  }
+  return text;
+}
+
+int32_t ParsePanId(const std::string& text) {
+  std::string digits = Trim(text);
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits = digits.substr(2);
+  if (digits.empty() || digits.size() > 4) throw ValueError(modem_texts::INVALID_PAN_ID);
+  for (char c : digits)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) throw ValueError(modem_texts::INVALID_PAN_ID);
+  return static_cast<int32_t>(std::stoul(digits, nullptr, 16));
+}
+
+int32_t BaudCodeOfRate(const std::string& rate) {
+  return CodeOfValue(PORT_BAUD_CHOICES, Trim(rate), modem_texts::INVALID_PORT_BAUD);
+}
+
+int32_t ParityCodeOfName(const std::string& name) {
+  const std::string n = Trim(name);
+  if (n == "none") return PORT_PARITY_NONE;
+  if (n == "even") return PORT_PARITY_EVEN;
+  if (n == "odd") return PORT_PARITY_ODD;
+  throw ValueError(modem_texts::INVALID_PORT_PARITY);
+}
+
+int32_t StopBitsCodeOf(const std::string& count) {
+  return CodeOfValue(PORT_STOP_BITS_CHOICES, Trim(count), modem_texts::INVALID_PORT_STOP_BITS);
+}
+
+int32_t DataBitsCodeOf(const std::string& count) {
+  return CodeOfValue(PORT_DATA_BITS_CHOICES, Trim(count), modem_texts::INVALID_PORT_DATA_BITS);
+}
+
+int32_t TimeoutOf(const std::string& ms) {
+  const std::string t = Trim(ms);
+  if (!AllDigits(t) || !IsPortTimeout(std::stoi(t))) throw ValueError(modem_texts::INVALID_PORT_TIMEOUT);
+  return std::stoi(t);
+}
+
+std::optional<const char*> ParityNameOfCode(int32_t code) {
+  switch (code) {
+    case PORT_PARITY_NONE: return "none";
+    case PORT_PARITY_EVEN: return "even";
+    case PORT_PARITY_ODD: return "odd";
+    default: return std::nullopt;
+  }
+}
+
+LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
+                            const std::string& stopBits) {
+  LineSettings line;
+  // The PC offers the same rates as the modem's interface.
+  line.baudRate = 0;
+  for (const auto& choice : PORT_BAUD_CHOICES)
+    if (AllDigits(baud) && choice.value == std::stoi(baud)) line.baudRate = static_cast<uint32_t>(choice.value);
+  if (line.baudRate == 0) throw ValueError(L"--baud: 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200");
+  if (parity == "none") line.parity = PARITY_NONE;
+  else if (parity == "even") line.parity = PARITY_EVEN;
+  else if (parity == "odd") line.parity = PARITY_ODD;
+  else throw ValueError(L"--parity: none, even или odd");
+  if (dataBits != "8" && dataBits != "9") throw ValueError(L"--data-bits: 8 или 9");
+  line.byteSize = static_cast<uint8_t>(std::stoi(dataBits));
+  if (stopBits == "1") line.stopBits = STOPBITS_ONE;
+  else if (stopBits == "2") line.stopBits = STOPBITS_TWO;
+  else throw ValueError(L"--stop-bits: 1 или 2");
+  return line;
+}
+
+WriteValues ParseProfile(const std::string& jsonText) {
+  using nlohmann::json;
+  json j;
+  try {
+    j = json::parse(jsonText);
+  } catch (const json::parse_error&) {
+    throw ValueError(L"--profile: это не JSON");
+  }
+  if (!j.is_object()) throw ValueError(L"--profile: ожидается объект JSON, как его печатает read --json");
+  WriteValues v;
+  auto text = [](const json& value, const wchar_t* error) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
+    throw ValueError(error);
+  };
+  if (j.contains("panId") && !j["panId"].is_null()) v.panId = ParsePanId(text(j["panId"], modem_texts::INVALID_PAN_ID));
+  if (j.contains("channels") && !j["channels"].is_null()) {
+    const json& channels = j["channels"];
+    if (!channels.is_array() || channels.empty()) throw ValueError(modem_texts::INVALID_CHANNEL_LIST);
+    std::string list;
+    for (const auto& channel : channels) list += (list.empty() ? "" : ",") + text(channel, modem_texts::INVALID_CHANNEL_LIST);
+    v.channelMask = ParseChannelList(list);
+  } else if (j.contains("channelMask") && !j["channelMask"].is_null()) {
+    const json& mask = j["channelMask"];
+    if (!mask.is_number_unsigned() || mask.get<uint64_t>() > 0xFFFFFFFFull)
+      throw ValueError(modem_texts::INVALID_CHANNEL_LIST);
+    v.channelMask = static_cast<int32_t>(mask.get<uint64_t>());
+  }
+  if (j.contains("uart") && !j["uart"].is_null()) {
+    const json& u = j["uart"];
+    if (!u.is_object()) throw ValueError(L"--profile: uart должен быть объектом");
+    auto given = [&](const char* key) { return u.contains(key) && !u[key].is_null(); };
+    if (given("baud")) v.baudCode = BaudCodeOfRate(text(u["baud"], modem_texts::INVALID_PORT_BAUD));
+    if (given("parity")) v.parityCode = ParityCodeOfName(text(u["parity"], modem_texts::INVALID_PORT_PARITY));
+    if (given("stopBits")) v.stopBitsCode = StopBitsCodeOf(text(u["stopBits"], modem_texts::INVALID_PORT_STOP_BITS));
+    if (given("dataBits")) v.dataBitsCode = DataBitsCodeOf(text(u["dataBits"], modem_texts::INVALID_PORT_DATA_BITS));
+    if (given("timeoutMs")) v.timeoutMs = TimeoutOf(text(u["timeoutMs"], modem_texts::INVALID_PORT_TIMEOUT));
+  }
+  if (v.Empty()) throw ValueError(L"--profile: нет ни PAN ID, ни каналов, ни настроек интерфейса");
+  return v;
+}
+
+bool IsValidSerialNumber(const std::wstring& serial) {
+  if (serial.size() != 9) return false;
+  for (wchar_t c : serial)
+    if (static_cast<uint32_t>(c) > 0xFF) return false;
+  return true;
+}

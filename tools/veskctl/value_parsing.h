@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "serial/line_settings.h"
+
+// Conversions of veskctl's option values into the modem's codes and the PC's line settings.
+// Each refusal throws ValueError carrying the text to show (the modem record's own
+// validation message where there is one).
+class ValueError : public std::runtime_error {
+ public:
+  explicit ValueError(const std::wstring& message);
+  const std::wstring& Message() const { return m_message; }
+
+ private:
+  std::wstring m_message;
+};
+
+// Values a write applies, each only when given.
+struct WriteValues {
+  std::optional<int32_t> panId;
+  std::optional<int32_t> channelMask;
+  std::optional<int32_t> baudCode;
+  std::optional<int32_t> parityCode;
+  std::optional<int32_t> stopBitsCode;
+  std::optional<int32_t> dataBitsCode;
+  std::optional<int32_t> timeoutMs;
+
+  bool Empty() const;
+  bool HasInterface() const;
+  // Values of `other` that are given replace these.
+  void OverrideWith(const WriteValues& other);
+};
+
+// "1,3,5-8" or "all" -> channel mask (bit 10 + k for channel k, 1..16).
+int32_t ParseChannelList(const std::string& text);
+// The channel numbers 1..16 whose bits are set.
+std::vector<int> ChannelsOfMask(uint32_t mask);
+// "1,3,5-8" of a mask (ranges for runs of three or more channels).
+std::string ChannelListText(uint32_t mask);
+// Hexadecimal PAN ID, 1 to 4 digits, "0x" allowed: "1a2b".
+int32_t ParsePanId(const std::string& text);
+
+// The modem interface's codes of user values.
+int32_t BaudCodeOfRate(const std::string& rate);        // "9600" -> 8
+int32_t ParityCodeOfName(const std::string& name);      // none / even / odd -> 1 / 2 / 4
+int32_t StopBitsCodeOf(const std::string& count);       // "1" / "2" -> 1 / 2
+int32_t DataBitsCodeOf(const std::string& count);       // "8" / "9" -> 1 / 2
+int32_t TimeoutOf(const std::string& ms);               // "0".."255"
+// Names of codes for output; nothing for a code outside its table.
+std::optional<const char*> ParityNameOfCode(int32_t code);
+
+// The PC side of the line (-b, --parity, --data-bits, --stop-bits).
+LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
+                            const std::string& stopBits);
+
+// The PAN ID, channels and interface settings of a profile: the JSON that `read --json`
+// prints. Values that are null or absent are not applied.
+WriteValues ParseProfile(const std::string& jsonText);
+
+// A serial number as it goes on the wire: exactly nine characters, each up to U+00FF.
+bool IsValidSerialNumber(const std::wstring& serial);
