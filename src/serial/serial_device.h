@@ -5,6 +5,7 @@
 #include <string>
 
 #include "serial/line_settings.h"
+#include "serial/serial_error.h"
 
 // The OS end of one serial port: the counterpart of a Win32 comm handle with its DCB and
 // COMMTIMEOUTS. SerialPort adds the lock and the access pattern on top of it.
@@ -26,6 +27,11 @@ class SerialDevice {
   virtual int ReadByte(uint8_t* byte) = 0;
   // Writes the whole buffer within 100 + 10·n ms; returns the number of bytes written.
   virtual size_t Write(const uint8_t* data, size_t length) = 0;
+
+  // Why the last Open failed: the system's reason in its own words (UTF-8) and its kind.
+  // Empty / None after a successful Open and for devices that cannot tell.
+  virtual std::string LastOpenError() const { return {}; }
+  virtual SerialErrorKind LastOpenErrorKind() const { return SerialErrorKind::None; }
 };
 
 // The device of this operating system (termios on Linux, Win32 comm API on Windows).

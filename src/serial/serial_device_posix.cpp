@@ -1,4 +1,222 @@
-#include "serial/serial_device.h"
+// The serial device on Linux: a tty through termios2, with the same settings, bounds and
+// exclusivity as a Win32 comm handle.
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
-// Placeholder until the termios backend lands.
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice() { return nullptr; }
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "core/text_convert.h"
+#include "serial/line_errors.h"
+#include "serial/serial_device.h"
+#include "serial/serial_texts.h"
+#include "serial/system_error_posix.h"
+#include "serial/termios2_posix.h"
+#include "settings/com_name_map.h"
+
+namespace {
+
+constexpr int READ_TIMEOUT_MS = 300;
+constexpr int WRITE_TIMEOUT_CONSTANT_MS = 100;
+constexpr int WRITE_TIMEOUT_PER_BYTE_MS = 10;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A time-out counted from its start.
+class Deadline {
+ public:
+  explicit Deadline(int64_t ms) : m_end(SteadyClock::now() + std::chrono::milliseconds(ms)) {}
+  // Milliseconds left, rounded up, so that a wait for them does not end early.
+  int RemainingMs() const {
+    const auto left = m_end - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
+  void WaitOut() const { std::this_thread::sleep_until(m_end); }
+
+ private:
+  SteadyClock::time_point m_end;
+};
+
+// The device file a "\\.\NAME" path stands for: an absolute NAME as it is, a COM name
+// through the port map.
+bool DeviceFileOf(const std::wstring& path, std::string* file, SerialOpenFailure* failure) {
+  static const std::wstring kPrefix = L"\\\\.\\";
+  const std::wstring name = path.starts_with(kPrefix) ? path.substr(kPrefix.size()) : path;
+  if (name.empty()) {
+    *failure = {SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME};
+    return false;
+  }
+  if (name.front() == L'/') {
+    *file = ToUtf8(name);
+    return true;
+  }
+  const auto resolved = ResolvePortName(name);
+  if (!resolved) {
+    *failure = {SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};
+    return false;
+  }
+  *file = *resolved;
+  return true;
+}
+
+bool ReadErrorCounts(int fd, LineErrorCounts* out) {
+  serial_icounter_struct icount{};
+  if (ioctl(fd, TIOCGICOUNT, &icount) != 0) return false;  // ENOTTY: no counters (ptys, many USB)
+  out->frame = static_cast<uint32_t>(icount.frame);
+  out->parity = static_cast<uint32_t>(icount.parity);
+  out->overrun = static_cast<uint32_t>(icount.overrun);
+  out->brk = static_cast<uint32_t>(icount.brk);
+  out->bufOverrun = static_cast<uint32_t>(icount.buf_overrun);
+  return true;
+}
+
+class PosixSerialDevice final : public SerialDevice {
+ public:
+  PosixSerialDevice() = default;
+  ~PosixSerialDevice() override { Close(); }
+  PosixSerialDevice(const PosixSerialDevice&) = delete;
+  PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
+
+  bool Open(const std::wstring& path, const LineSettings& settings) override;
+  void Close() override;
+  bool IsOpen() const override { return m_fd >= 0; }
+  uint32_t ClearErrors() override;
+  int ReadByte(uint8_t* byte) override;
+  size_t Write(const uint8_t* data, size_t length) override;
+  std::string LastOpenError() const override { return m_failure.reason; }
+  SerialErrorKind LastOpenErrorKind() const override { return m_failure.kind; }
+
+ private:
+  // Closes a half-opened device without touching its settings; always false.
+  bool FailOpen(SerialOpenFailure failure);
+  void ReleaseFd();
+
+  int m_fd = -1;
+  bool m_exclusive = false;
+  KernelLineSettings m_saved;
+  KernelLineSettings m_working;
+  bool m_hasCounters = false;
+  LineErrorCounts m_counts;
+  SerialOpenFailure m_failure;
+};
+
+bool PosixSerialDevice::Open(const std::wstring& path, const LineSettings& settings) {
+  if (IsOpen()) {
+    // The open device stays as it is; a second opening of the same line is refused.
+    m_failure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
+    return false;
+  }
+  m_failure = {};
+  std::string file;
+  if (!DeviceFileOf(path, &file, &m_failure)) return false;
+
+  m_fd = ::open(file.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (m_fd < 0) return FailOpen(SystemOpenFailure(errno));
+  // flock refuses a second opener whoever it is; TIOCEXCL keeps out other programs that
+  // do not lock (root passes TIOCEXCL, not the lock).
+  if (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) return FailOpen({SerialErrorKind::Busy, SERIAL_TEXT_IN_USE});
+    return FailOpen(SystemOpenFailure(err));
+  }
+  if (ioctl(m_fd, TIOCEXCL) != 0) return FailOpen(SystemOpenFailure(errno));
+  m_exclusive = true;
+
+  if (int err = ReadKernelLineSettings(m_fd, &m_saved)) return FailOpen(SystemOpenFailure(err));
+  if (!MakeWorkingLineSettings(m_saved, settings, &m_working)) {
+    return FailOpen({SerialErrorKind::NotSupported, SERIAL_TEXT_BAD_SETTINGS});
+  }
+  if (int err = WriteKernelLineSettings(m_fd, m_working)) return FailOpen(SystemOpenFailure(err));
+  if (int err = ReadKernelLineSettings(m_fd, &m_working)) return FailOpen(SystemOpenFailure(err));
+
+  m_hasCounters = ReadErrorCounts(m_fd, &m_counts);
+  tcflush(m_fd, TCIOFLUSH);  // nothing received or queued before this operation is seen
+  return true;
+}
+
+bool PosixSerialDevice::FailOpen(SerialOpenFailure failure) {
+  m_failure = std::move(failure);
+  ReleaseFd();
+  return false;
+}
+
+void PosixSerialDevice::ReleaseFd() {
+  if (m_fd < 0) return;
+  if (m_exclusive) ioctl(m_fd, TIOCNXCL);
+  ::close(m_fd);  // also drops the flock
+  m_fd = -1;
+  m_exclusive = false;
+  m_hasCounters = false;
+}
+
+void PosixSerialDevice::Close() {
+  if (!IsOpen()) return;
+  WriteKernelLineSettings(m_fd, m_saved);  // a device that has gone cannot take them: ignored
+  ReleaseFd();
+}
+
+uint32_t PosixSerialDevice::ClearErrors() {
+  if (!IsOpen() || !m_hasCounters) return 0;
+  LineErrorCounts now;
+  if (!ReadErrorCounts(m_fd, &now)) return 0;
+  const uint32_t mask = LineErrorMask(m_counts, now);
+  m_counts = now;
+  return mask;
+}
+
+int PosixSerialDevice::ReadByte(uint8_t* byte) {
+  if (!IsOpen()) return 0;
+  const Deadline deadline(READ_TIMEOUT_MS);
+  for (;;) {
+    pollfd p{m_fd, POLLIN, 0};
+    const int ready = poll(&p, 1, deadline.RemainingMs());
+    if (ready == 0) return 0;  // the read time-out
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (!(p.revents & POLLIN)) break;  // hang-up or error without data
+    const ssize_t n = ::read(m_fd, byte, 1);
+    if (n == 1) return 1;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    break;  // end of file or EIO: the device has gone
+  }
+  // A line that has gone answers at once; the caller still gets the full read time-out,
+  // so that its own waits end at their times instead of spinning.
+  deadline.WaitOut();
+  return 0;
+}
+
+size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
+  if (!IsOpen()) return 0;
+  const Deadline deadline(WRITE_TIMEOUT_CONSTANT_MS + WRITE_TIMEOUT_PER_BYTE_MS * static_cast<int64_t>(length));
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::write(m_fd, data + done, length - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;
+    // Output buffer full: wait for room until the write bound.
+    const int remaining = deadline.RemainingMs();
+    if (remaining == 0) break;
+    pollfd p{m_fd, POLLOUT, 0};
+    const int ready = poll(&p, 1, remaining);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(p.revents & POLLOUT)) break;
+  }
+  return done;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice() { return std::make_unique<PosixSerialDevice>(); }

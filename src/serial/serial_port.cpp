@@ -1,14 +1,33 @@
 #include "serial/serial_port.h"
 
+#include "serial/serial_texts.h"
+
 SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device)
     : m_path(L"\\\\.\\" + name), m_handle(device ? std::move(device) : MakeSystemSerialDevice()) {}
 
 SerialPort::~SerialPort() { Close(); }
 
 int SerialPort::Open() {
-  if (!m_handle) return 1;
-  return m_handle->Open(m_path, GetLineSettings()) ? 0 : 1;
+  if (!m_handle) {
+    m_openFailure = {SerialErrorKind::NotSupported, SERIAL_TEXT_NO_DEVICE};
+    return 1;
+  }
+  if (m_handle->IsOpen()) {
+    // Opening again would lose the open line; it stays open and this attempt fails.
+    m_openFailure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
+    return 1;
+  }
+  if (m_handle->Open(m_path, GetLineSettings())) {
+    m_openFailure = {};
+    return 0;
+  }
+  m_openFailure = {m_handle->LastOpenErrorKind(), m_handle->LastOpenError()};
+  return 1;
 }
+
+std::string SerialPort::LastOpenError() const { return m_openFailure.reason; }
+
+SerialErrorKind SerialPort::LastOpenErrorKind() const { return m_openFailure.kind; }
 
 void SerialPort::Close() {
   if (m_handle && m_handle->IsOpen()) m_handle->Close();

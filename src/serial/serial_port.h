@@ -6,6 +6,7 @@
 
 #include "serial/line_settings.h"
 #include "serial/serial_device.h"
+#include "serial/serial_error.h"
 
 // The PC end of the serial line for one operation.
 class SerialPort {
@@ -16,7 +17,7 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  int Open();   // 0 = open and configured, 1 = failure (port closed)
+  int Open();   // 0 = open and configured, 1 = failure (port closed; an open port stays open)
   void Close(); // restores the saved settings; nothing on a closed port
   bool IsOpen() const;
 
@@ -30,6 +31,11 @@ class SerialPort {
   // Returns the number of bytes written; 0 when no write took place.
   size_t WriteFrame(const uint8_t* data, size_t length);
 
+  // Why the last Open failed, in the system's words (UTF-8), and its kind; empty / None
+  // after a successful Open. Front ends show the reason below the fixed failure message.
+  std::string LastOpenError() const;
+  SerialErrorKind LastOpenErrorKind() const;
+
   std::wstring m_path;
   std::unique_ptr<SerialDevice> m_handle;  // the device; closed while the port is closed
   std::mutex m_lock;
@@ -37,4 +43,7 @@ class SerialPort {
   uint8_t m_parity = 0;
   uint8_t m_byteSize = 8;
   uint8_t m_stopBits = 0;
+
+ private:
+  SerialOpenFailure m_openFailure;
 };

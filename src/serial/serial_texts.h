@@ -1,0 +1,10 @@
+#pragma once
+
+// Reasons the serial link gives for a failed open when the system has no words of its own.
+// System errors are reported in the system's words (strerror / FormatMessage).
+inline constexpr const char* SERIAL_TEXT_NO_NAME = "no port name given";
+inline constexpr const char* SERIAL_TEXT_UNKNOWN_NAME = "no serial device is known by this name";
+inline constexpr const char* SERIAL_TEXT_IN_USE = "the port is in use by another program";
+inline constexpr const char* SERIAL_TEXT_ALREADY_OPEN = "the port is already open";
+inline constexpr const char* SERIAL_TEXT_NO_DEVICE = "no serial device on this system";
+inline constexpr const char* SERIAL_TEXT_BAD_SETTINGS = "the device cannot take these line settings";
