@@ -1,16 +1,38 @@
 // The connection lists of the main window: filled and restored at start, each choice of
 // the user stored at once.
+#include "settings/connection_settings.h"
+
 #include <QComboBox>
 
+#include "app/qt_combo_list.h"
 #include "app/veskconfig_dlg.h"
 #include "resources/resource_ids.h"
-#include "settings/com_name_map.h"
+
+namespace {
+
+struct ListOfId {
+  int id;
+  ConnectionList which;
+};
+constexpr ListOfId CONNECTION_LISTS[] = {
+    {IDC_COM_PORT, ConnectionList::PORT},          {IDC_COM_BAUD, ConnectionList::SPEED},
+    {IDC_COM_PARITY, ConnectionList::PARITY},      {IDC_COM_STOP_BITS, ConnectionList::STOP_BITS},
+    {IDC_COM_DATA_BITS, ConnectionList::DATA_BITS},
+};
+
+}  // namespace
 
 void CveskConfigDlg::RestoreConnectionSettings() {
-  for (const ComPortEntry& port : ListComPorts()) m_portCombo->addItem(QString::fromStdWString(port.name));
-  m_portCombo->setCurrentIndex(m_portCombo->findText(QStringLiteral("COM1")));
-  ItemAs<QComboBox>(IDC_COM_BAUD)->setCurrentIndex(7);
-  for (int id : {IDC_COM_PARITY, IDC_COM_STOP_BITS, IDC_COM_DATA_BITS}) ItemAs<QComboBox>(id)->setCurrentIndex(0);
+  if (!m_registry) m_registry = MakeSystemRegistry();
+  QtComboList port(m_portCombo), speed(ItemAs<QComboBox>(IDC_COM_BAUD)), parity(ItemAs<QComboBox>(IDC_COM_PARITY)),
+      stopBits(ItemAs<QComboBox>(IDC_COM_STOP_BITS)), dataBits(ItemAs<QComboBox>(IDC_COM_DATA_BITS));
+  ::RestoreConnectionSettings(*m_registry, ConnectionLists{port, speed, parity, stopBits, dataBits});
 }
 
-void CveskConfigDlg::StoreConnectionChoice(int /*listId*/) {}
+void CveskConfigDlg::StoreConnectionChoice(int listId) {
+  for (const ListOfId& list : CONNECTION_LISTS) {
+    if (list.id != listId) continue;
+    if (!m_registry) m_registry = MakeSystemRegistry();
+    ::StoreConnectionChoice(*m_registry, list.which, QtComboList(ItemAs<QComboBox>(listId)));
+  }
+}

@@ -27,6 +27,7 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "serial/serial_port.h"
+#include "settings/registry.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"

@@ -14,6 +14,7 @@ class QMenu;
 class ModemClient;
 class ModemInfo;
 class QtStatusLine;
+class Registry;
 class SerialPort;
 class StatusLine;
 class veskAddonsDlg;
@@ -112,5 +113,6 @@ class CveskConfigDlg : public TemplateDialog {
   void WaitUntilIdle(std::atomic<int>& run, std::atomic<int>& idle);
 
   std::unique_ptr<QtStatusLine> m_statusLine;
+  std::unique_ptr<Registry> m_registry;  // store of the connection choices, made once per run
   QMenu* m_systemMenu = nullptr;
 };
