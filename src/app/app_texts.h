@@ -20,7 +20,4 @@ inline constexpr const wchar_t* COMMAND_DONE = L"команда выполнен
 inline constexpr const wchar_t* PORT_SETTINGS_CAPTION = L"Изменены параметры соединения";
 inline constexpr const wchar_t* PORT_SETTINGS_QUESTION =
     L"Параметры порта устройства изменены.\r\nУстановить аналогичные параметры в программе?";
-
-// The mode whose serial number also goes to the bridge's coordinator field.
-inline constexpr const wchar_t* MODE_COORDINATOR = L"координатор";
 }  // namespace app_texts

@@ -12,6 +12,7 @@
 #include "core/status_line.h"
 #include "modem/channel_mask.h"
 #include "modem/modem_info.h"
+#include "modem/modem_texts.h"
 #include "modem/port_codes.h"
 #include "resources/resource_ids.h"
 #include "windows/vesk_addons_dlg.h"
@@ -61,7 +62,7 @@ void CveskConfigDlg::ShowDeviceInfo(int result) {
     SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
     SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
     SetFieldText(this, IDC_DEVICE_MODE, info.m_deviceMode);
-    if (m_addons && Q(info.m_deviceMode).compare(QString::fromWCharArray(app_texts::MODE_COORDINATOR),
+    if (m_addons && Q(info.m_deviceMode).compare(QString::fromWCharArray(modem_texts::MODE_COORDINATOR),
                                                  Qt::CaseInsensitive) == 0)
       SetFieldText(m_addons, IDC_BRIDGE_SN1, info.m_serialNumber);
     SetFieldText(this, IDC_SOFTWARE_VERSION, info.m_softwareVersion);

@@ -12,7 +12,9 @@ std::wstring QtComboList::ItemText(int index) const {
 
 void QtComboList::AddItem(const std::wstring& text) {
   const QSignalBlocker blocker(m_combo);
+  const int selection = m_combo->currentIndex();
   m_combo->addItem(QString::fromStdWString(text));
+  m_combo->setCurrentIndex(selection);  // QComboBox selects the first item added to an empty list
 }
 
 void QtComboList::Clear() {

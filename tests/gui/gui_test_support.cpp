@@ -7,42 +7,8 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTest>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/veskconfig_dlg.h"
-
-TempConfigHome::TempConfigHome() {
-  const char* base = std::getenv("VESK_TEST_TMP");
-  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(root);
-  std::string pattern = (root / "guiXXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  m_path = pattern;
-  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
-    m_hadPrevious = true;
-    m_previous = previous;
-  }
-  ::setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
-}
-
-TempConfigHome::~TempConfigHome() {
-  if (m_hadPrevious)
-    ::setenv("XDG_CONFIG_HOME", m_previous.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
-  std::error_code ec;
-  std::filesystem::remove_all(m_path, ec);
-}
-
-std::string TempConfigHome::RegistryFileBytes() const {
-  std::ifstream in(m_path + "/veskConfig/HKEY_LOCAL_MACHINE.reg", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer timer;

@@ -1,13 +1,14 @@
 #pragma once
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
-#include <QStringList>
-#include <ostream>
+#include "temp_folder.h"
 
 class CveskConfigDlg;
 
@@ -22,16 +23,14 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
 // A fresh $XDG_CONFIG_HOME for one test (under $VESK_TEST_TMP or /tmp), removed afterwards.
 class TempConfigHome {
  public:
-  TempConfigHome();
-  ~TempConfigHome();
-  const std::string& Path() const { return m_path; }
+  TempConfigHome() : m_env("XDG_CONFIG_HOME", m_folder.Path()) {}
+  const std::string& Path() const { return m_folder.Path(); }
   // The registry file of the connection choices, as bytes; empty when it does not exist.
-  std::string RegistryFileBytes() const;
+  std::string RegistryFileBytes() const { return ReadFileText(Path() + "/veskConfig/HKEY_LOCAL_MACHINE.reg"); }
 
  private:
-  std::string m_path;
-  std::string m_previous;
-  bool m_hadPrevious = false;
+  TempFolder m_folder;
+  ScopedEnv m_env;
 };
 
 // Serves the event loop until `condition` holds or `timeoutMs` passes; true if it holds.

@@ -1,0 +1,117 @@
+// The connection lists of the main window: ports of the COM-name map, the last choices
+// restored at start, each user choice stored at once and only that.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/veskconfig_dlg.h"
+#include "gui_test_support.h"
+
+namespace {
+
+// A pseudo-terminal linked as comN in the home's COM-name map.
+class LinkedPty {
+ public:
+  LinkedPty(const std::string& home, int number) {
+    char name[128] = {};
+    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) return;
+    const std::string folder = home + "/veskConfig/dosdevices";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(name, folder + "/com" + std::to_string(number));
+  }
+  ~LinkedPty() {
+    if (m_master >= 0) ::close(m_master);
+    if (m_slave >= 0) ::close(m_slave);
+  }
+
+ private:
+  int m_master = -1;
+  int m_slave = -1;
+};
+
+QStringList Items(QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+// Chooses an item the way a user does, with the keyboard on the closed list.
+void ChooseByKeyboard(QComboBox* combo, const QString& text) {
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// The ports of the lists that the test linked (the machine may have real ones as well).
+QStringList LinkedItems(QComboBox* combo, const QStringList& linked) {
+  QStringList items;
+  for (const QString& item : Items(combo))
+    if (linked.contains(item)) items << item;
+  return items;
+}
+
+class ConnectionListsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<CveskConfigDlg> OpenWindow() {
+    auto dlg = std::make_unique<CveskConfigDlg>();
+    dlg->show();
+    return dlg;
+  }
+  TempConfigHome m_home;
+};
+
+TEST_F(ConnectionListsTest, DefaultsWithoutStoredChoices) {
+  LinkedPty com5(m_home.Path(), 5), com1(m_home.Path(), 1), com3(m_home.Path(), 3);
+  auto dlg = OpenWindow();
+  EXPECT_EQ(LinkedItems(dlg->m_portCombo, {"COM1", "COM3", "COM5"}), (QStringList{"COM1", "COM3", "COM5"}));
+  EXPECT_EQ(dlg->m_portCombo->currentText(), QString("COM1"));
+  EXPECT_EQ(ComboIndex(*dlg, 1037), 7);
+  EXPECT_EQ(ComboIndex(*dlg, 1038), 0);
+  EXPECT_EQ(ComboIndex(*dlg, 1039), 0);
+  EXPECT_EQ(ComboIndex(*dlg, 1040), 0);
+  EXPECT_EQ(m_home.RegistryFileBytes(), "");  // restoring stores nothing
+}
+
+TEST_F(ConnectionListsTest, UserChoicesStoredAtOnceAndRestoredNextTime) {
+  LinkedPty com1(m_home.Path(), 1), com5(m_home.Path(), 5);
+  {
+    auto dlg = OpenWindow();
+    ChooseByKeyboard(dlg->m_portCombo, "COM5");
+    EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComPort\"=hex(1):43,4f,4d,35,00,00,00,00"), std::string::npos)
+        << m_home.RegistryFileBytes();
+    EXPECT_EQ(m_home.RegistryFileBytes().find("lastComParity"), std::string::npos);
+    ChooseByKeyboard(dlg->ItemAs<QComboBox>(1038), "нечет");
+    EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComParity\"=dword:00000002"), std::string::npos);
+    ChooseByKeyboard(dlg->ItemAs<QComboBox>(1037), "1200");
+    EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComSpeed\"=dword:00000000"), std::string::npos);
+  }
+  auto dlg = OpenWindow();
+  EXPECT_EQ(dlg->m_portCombo->currentText(), QString("COM5"));
+  EXPECT_EQ(ComboIndex(*dlg, 1038), 2);
+  EXPECT_EQ(ComboIndex(*dlg, 1037), 0);
+  // Values never chosen read as missing: first item.
+  EXPECT_EQ(ComboIndex(*dlg, 1039), 0);
+  EXPECT_EQ(ComboIndex(*dlg, 1040), 0);
+}
+
+TEST_F(ConnectionListsTest, StoredPortNotPresentLeavesNoSelection) {
+  {
+    LinkedPty com207(m_home.Path(), 207);
+    auto dlg = OpenWindow();
+    ChooseByKeyboard(dlg->m_portCombo, "COM207");
+    EXPECT_EQ(dlg->m_portCombo->currentText(), QString("COM207"));
+  }
+  std::filesystem::remove(m_home.Path() + "/veskConfig/dosdevices/com207");
+  LinkedPty com208(m_home.Path(), 208);
+  auto dlg = OpenWindow();
+  EXPECT_TRUE(Items(dlg->m_portCombo).contains("COM208"));
+  EXPECT_FALSE(Items(dlg->m_portCombo).contains("COM207"));
+  EXPECT_EQ(dlg->m_portCombo->currentIndex(), -1) << m_home.RegistryFileBytes();
+}
+
+}  // namespace
