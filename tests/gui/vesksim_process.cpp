@@ -33,17 +33,22 @@ bool VesksimProcess::Start(int comNumber, const std::string& statePath, const st
   argv.push_back(nullptr);
 
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+  int logFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0 || ::pipe2(logFds, O_CLOEXEC) != 0) {
     m_error = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, logFds[1], STDERR_FILENO);
   const int rc = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
+  ::close(logFds[1]);
   m_stdout = pipeFds[0];
+  m_stderr = logFds[0];
+  ::fcntl(m_stderr, F_SETFL, ::fcntl(m_stderr, F_GETFL) | O_NONBLOCK);
   if (rc != 0) {
     m_pid = -1;
     m_error = std::string("posix_spawn: ") + std::strerror(rc);
@@ -66,7 +71,7 @@ bool VesksimProcess::Start(int comNumber, const std::string& statePath, const st
   const std::string prefix = "COM" + std::to_string(comNumber) + " ";
   const size_t end = line.find('\n');
   if (end == std::string::npos || line.compare(0, prefix.size(), prefix) != 0) {
-    m_error = "vesksim did not announce its port: '" + line + "'";
+    m_error = "vesksim did not announce its port: '" + line + "' " + Log();
     Stop();
     return false;
   }
@@ -81,8 +86,24 @@ void VesksimProcess::Stop() {
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;
   }
-  if (m_stdout >= 0) {
-    ::close(m_stdout);
-    m_stdout = -1;
+  for (int* fd : {&m_stdout, &m_stderr}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
   }
+}
+
+const std::string& VesksimProcess::Log() {
+  char buffer[4096];
+  ssize_t n = 0;
+  while (m_stderr >= 0 && (n = ::read(m_stderr, buffer, sizeof buffer)) > 0) m_log.append(buffer, static_cast<size_t>(n));
+  return m_log;
+}
+
+int VesksimProcess::CountRequests(const std::string& frameStart) {
+  const std::string needle = "< " + frameStart;
+  const std::string& log = Log();
+  int count = 0;
+  for (size_t at = 0; (at = log.find(needle, at)) != std::string::npos; at += needle.size())
+    if (at == 0 || log[at - 1] == '\n') ++count;
+  return count;
 }

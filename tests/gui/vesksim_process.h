@@ -19,6 +19,11 @@ class VesksimProcess {
   // SIGTERM to the child, then waits for it.
   void Stop();
 
+  // What vesksim wrote on stderr so far (with --verbose: every request "< 3C ..." and answer).
+  const std::string& Log();
+  // Requests received so far whose frame starts with these bytes, e.g. "3C 0A".
+  int CountRequests(const std::string& frameStart);
+
   bool Running() const { return m_pid > 0; }
   const std::string& Device() const { return m_device; }
   const std::string& Error() const { return m_error; }
@@ -26,6 +31,8 @@ class VesksimProcess {
  private:
   pid_t m_pid = -1;
   int m_stdout = -1;
+  int m_stderr = -1;
+  std::string m_log;
   std::string m_device;
   std::string m_error;
 };

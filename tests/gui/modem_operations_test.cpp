@@ -1,0 +1,192 @@
+// The main window's operations against vesksim on a pseudo-terminal: the real buttons,
+// fields and status line; the modem's state file shows what reached the modem.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/veskconfig_dlg.h"
+#include "gui_test_support.h"
+#include "modem/modem_info.h"
+#include "vesksim_process.h"
+#include "windows/vesk_addons_dlg.h"
+
+namespace {
+
+const QString READ_DONE = "чтение параметров завершено";
+// Request frames of the serial-number read, which is also the keep-alive request.
+const std::string SERIAL_NUMBER_REQUEST = "3C 0A 00";
+
+class ModemOperationsTest : public ::testing::Test {
+ protected:
+  void StartModem(const std::vector<std::string>& faults = {}) {
+    std::vector<std::string> args{"--verbose"};
+    args.insert(args.end(), faults.begin(), faults.end());
+    ASSERT_TRUE(m_sim.Start(1, StatePath(), args)) << m_sim.Error();
+    m_dlg = std::make_unique<CveskConfigDlg>();
+    m_dlg->m_exitProcess = [](int) {};
+    m_dlg->show();
+    ASSERT_EQ(m_dlg->m_portCombo->currentText(), QString("COM1"));
+  }
+
+  void TearDown() override {
+    if (m_dlg) {
+      m_dlg->StopWorkers();
+      m_dlg.reset();
+    }
+    m_sim.Stop();
+  }
+
+  std::string StatePath() const { return m_home.Path() + "/com1.json"; }
+  nlohmann::json State() const { return nlohmann::json::parse(ReadFileText(StatePath())); }
+
+  QString Status() { return ItemText(*m_dlg, 1035); }
+  bool ControlsEnabled() { return m_dlg->Item(1033)->isEnabled() && m_dlg->Item(1008)->isEnabled(); }
+  QLineEdit* Field(int id) { return m_dlg->ItemAs<QLineEdit>(id); }
+
+  void Click(int id) { QTest::mouseClick(m_dlg->Item(id), Qt::LeftButton); }
+
+  // "Прочитать", then wait for the end of the read (holding: controls back, reader busy).
+  void ReadModem() {
+    Click(1033);
+    ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 10000)) << Status().toStdString();
+  }
+
+  // Replaces the PAN ID by typing, as a user: four Backspaces, then the digits.
+  void TypePanId(const char* digits) {
+    Field(1008)->setFocus();
+    QTest::keyClick(Field(1008), Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(Field(1008), Qt::Key_Backspace);
+    QTest::keyClicks(Field(1008), digits);
+  }
+
+  TempConfigHome m_home;
+  VesksimProcess m_sim;
+  std::unique_ptr<CveskConfigDlg> m_dlg;
+};
+
+TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
+  StartModem();
+  ReadModem();
+  EXPECT_EQ(ItemText(*m_dlg, 1000), QString("100000001"));
+  EXPECT_EQ(ItemText(*m_dlg, 1001), QString("00:1b:c5:0c:60:00:00:01"));
+  EXPECT_EQ(ItemText(*m_dlg, 1007), QString("координатор"));
+  EXPECT_EQ(ItemText(*m_dlg, 1004), QString("1.4.2.17"));
+  EXPECT_EQ(ItemText(*m_dlg, 1005), QString("12"));
+  EXPECT_EQ(ItemText(*m_dlg, 1006), QString("VESK M-2.04.1.001"));
+  EXPECT_EQ(ItemText(*m_dlg, 1008), QString("1a2b"));
+  EXPECT_EQ(ItemText(*m_dlg, 1030), QString("10"));
+  EXPECT_EQ(ItemText(*m_dlg, 1026), QString("115200"));
+  EXPECT_EQ(ItemText(*m_dlg, 1027), QString("нет"));
+  EXPECT_EQ(ItemText(*m_dlg, 1028), QString("1"));
+  EXPECT_EQ(ItemText(*m_dlg, 1029), QString("8"));
+  for (QCheckBox* box : m_dlg->m_channelBox) EXPECT_TRUE(box->isChecked());
+  EXPECT_FALSE(m_dlg->m_allChannelsBox->isChecked());
+  EXPECT_EQ(m_dlg->m_channelMask, 0x7FFF800u);
+  // The coordinator's serial number also in the bridge field of the network window.
+  EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(1000)->text(),
+            QString("100000001"));
+  // Holding: the reading worker keeps the port (a second opener is refused).
+  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_readerRun, 1);
+  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN);
+  EXPECT_EQ(m_dlg->m_info->m_portSettingsState, STATE_KNOWN);
+}
+
+TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {
+  StartModem();
+  m_dlg->m_keepAliveSleeps = 2;  // one exchange every 0.3 s instead of every ten seconds
+  ReadModem();
+  const int afterRead = m_sim.CountRequests(SERIAL_NUMBER_REQUEST);
+  EXPECT_EQ(afterRead, 1);
+  ASSERT_TRUE(WaitFor([&] { return m_sim.CountRequests(SERIAL_NUMBER_REQUEST) >= afterRead + 2; }, 5000))
+      << m_sim.Log();
+  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  // A stop request ends the loop and releases the port.
+  m_dlg->StopWorkers();
+  EXPECT_EQ(m_dlg->m_readerIdle, 1);
+  EXPECT_EQ(m_dlg->m_port, nullptr);
+}
+
+TEST_F(ModemOperationsTest, WriteOfChangedPanIdReachesTheModem) {
+  StartModem();
+  ReadModem();
+  TypePanId("beef");
+  EXPECT_EQ(m_dlg->m_info->m_panId, 0xBEEF);
+  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN | STATE_CHANGED);
+  MessageBoxAnswerer answerer(QMessageBox::No);
+  Click(1032);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  EXPECT_EQ(Status(), QString("запись параметров завершена"));
+  EXPECT_FALSE(answerer.Answered());  // the interface selections agree: no question
+  EXPECT_EQ(State()["panId"], "beef");
+  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN);
+  // The keep-alive loop was ended for the write; the port is free again.
+  EXPECT_EQ(m_dlg->m_readerIdle, 1);
+}
+
+TEST_F(ModemOperationsTest, WriteRefusedByValidationSendsNothing) {
+  StartModem();
+  ReadModem();
+  QTest::mouseClick(m_dlg->m_allChannelsBox, Qt::LeftButton);  // ticked: all channels
+  QTest::mouseClick(m_dlg->m_allChannelsBox, Qt::LeftButton);  // unticked: no channel at all
+  EXPECT_EQ(m_dlg->m_info->m_channelList, 0);
+  const std::string stateBefore = ReadFileText(StatePath());
+  m_dlg->StopWorkers();
+  const std::string logBefore = m_sim.Log();
+  MessageBoxAnswerer answerer(QMessageBox::Yes);
+  Click(1032);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  EXPECT_EQ(Status(), QString("ошибка в списке частотных диапазонов"));
+  QTest::qWait(100);
+  EXPECT_EQ(m_sim.Log(), logBefore);  // not one request
+  EXPECT_EQ(ReadFileText(StatePath()), stateBefore);
+  EXPECT_FALSE(answerer.Answered());  // ShowWriteResult was not called
+  EXPECT_EQ(m_dlg->m_port, nullptr);
+}
+
+TEST_F(ModemOperationsTest, NetStartAfterReadEndsKeepAliveFirst) {
+  StartModem();
+  ReadModem();
+  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  Click(1034);  // runs on the UI thread: returns when NET START is done
+  // The holder released the port before NET START opened it again (an open port would have
+  // refused the second opening).
+  EXPECT_EQ(Status(), QString("команда выполнена успешно"));
+  EXPECT_EQ(m_dlg->m_readerIdle, 1);
+  EXPECT_EQ(m_dlg->m_port, nullptr);
+  EXPECT_TRUE(ControlsEnabled());
+  EXPECT_EQ(m_sim.CountRequests("3C 8B"), 1);
+}
+
+TEST_F(ModemOperationsTest, PortSettingsQuestionAfterWriteCopiesWithoutStoring) {
+  StartModem();
+  ReadModem();
+  // The user stores a connection choice, then changes the modem's own interface speed.
+  auto* comBaud = m_dlg->ItemAs<QComboBox>(1037);
+  comBaud->setFocus();
+  QTest::keyClick(comBaud, Qt::Key_Home);
+  QTest::keyClick(comBaud, Qt::Key_End);  // "115200" chosen by hand: stored
+  const std::string storedBefore = m_home.RegistryFileBytes();
+  ASSERT_NE(storedBefore.find("\"lastComSpeed\"=dword:00000007"), std::string::npos);
+  auto* modemBaud = m_dlg->ItemAs<QComboBox>(1026);
+  modemBaud->setFocus();
+  QTest::keyClick(modemBaud, Qt::Key_Up);  // "38400"
+  EXPECT_EQ(m_dlg->m_info->m_portBaud, 64);
+
+  MessageBoxAnswerer answerer(QMessageBox::Yes);
+  Click(1032);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  ASSERT_TRUE(answerer.Answered());
+  EXPECT_EQ(answerer.Caption(), QString("Изменены параметры соединения"));
+  EXPECT_EQ(Status(), QString("запись параметров завершена"));
+  EXPECT_EQ(State()["uart"]["baudCode"], 64);
+  EXPECT_EQ(comBaud->currentText(), QString("38400"));  // the connection list took the copy
+  EXPECT_EQ(m_home.RegistryFileBytes(), storedBefore);   // and nothing was stored
+}
+
+}  // namespace
