@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -39,6 +40,32 @@ class DigitsOnlyFilter : public QObject {
 };
 
 QString Text(const wchar_t* text) { return QString::fromWCharArray(text); }
+
+// A group frame drawn the Windows way: the line runs through the middle of the caption, so
+// that the frame's rectangle in dialog units is the outline the user sees.
+class GroupFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    // Etched line: a light rectangle one pixel down and right of a dark one.
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -2, -2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    const QString caption = title();
+    if (caption.isEmpty()) return;
+    const int inset = metrics.averageCharWidth();
+    const QRect captionRect(inset, 0, metrics.horizontalAdvance(caption) + inset, metrics.height());
+    painter.fillRect(captionRect, palette().brush(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+  }
+};
 
 QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
   auto* edit = new QLineEdit(Text(c.text), parent);
@@ -106,7 +133,7 @@ QWidget* MakeListBox(const ControlTemplate& c, QWidget* parent) {
 
 QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
   switch (c.kind) {
-    case ControlKind::GroupBox: return new QGroupBox(Text(c.text), parent);
+    case ControlKind::GroupBox: return new GroupFrame(Text(c.text), parent);
     case ControlKind::Label: return MakeLabel(c, parent);
     case ControlKind::Edit: return MakeEdit(c, parent);
     case ControlKind::ComboBox: return MakeComboBox(c, parent);
