@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t ALL_CHANNELS = 0x7FFF800;
-
 bool AllDigits(const std::string& text) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
@@ -51,7 +49,7 @@ void WriteValues::OverrideWith(const WriteValues& other) {
 
 int32_t ParseChannelList(const std::string& text) {
   const std::wstring error = modem_texts::INVALID_CHANNEL_LIST;
-  if (Trim(text) == "all") return ALL_CHANNELS;
+  if (Trim(text) == "all") return static_cast<int32_t>(CHANNEL_MASK_ALL);
   int32_t mask = 0;
   size_t start = 0;
   for (;;) {
@@ -63,19 +61,12 @@ int32_t ParseChannelList(const std::string& text) {
     if (!AllDigits(firstText) || !AllDigits(lastText)) throw ValueError(error);
     const int first = std::stoi(firstText);
     const int last = std::stoi(lastText);
-    if (first < 1 || last > 16 || first > last) throw ValueError(error);
-    for (int channel = first; channel <= last; ++channel) mask |= 1 << (10 + channel);
+    if (first < 1 || last > CHANNEL_COUNT || first > last) throw ValueError(error);
+    for (int channel = first; channel <= last; ++channel) mask |= static_cast<int32_t>(ChannelBit(channel));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   return mask;
-}
-
-std::vector<int> ChannelsOfMask(uint32_t mask) {
-  std::vector<int> channels;
-  for (int channel = 1; channel <= 16; ++channel)
-    if (mask & (1u << (10 + channel))) channels.push_back(channel);
-  return channels;
 }
 
 std::string ChannelListText(uint32_t mask) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modem/channel_mask.h"
 #include "serial/line_settings.h"
 
 // Conversions of veskctl's option values into the modem's codes and the PC's line settings.
@@ -37,8 +38,6 @@ struct WriteValues {
 
 // "1,3,5-8" or "all" -> channel mask (bit 10 + k for channel k, 1..16).
 int32_t ParseChannelList(const std::string& text);
-// The channel numbers 1..16 whose bits are set.
-std::vector<int> ChannelsOfMask(uint32_t mask);
 // "1,3,5-8" of a mask (ranges for runs of three or more channels).
 std::string ChannelListText(uint32_t mask);
 // Hexadecimal PAN ID, 1 to 4 digits, "0x" allowed: "1a2b".

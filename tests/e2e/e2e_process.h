@@ -1,0 +1,56 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Programs of the end-to-end tests, started with argument vectors (never a shell).
+
+struct ProgramResult {
+  int exitCode = -1;  // -1 when it had to be killed
+  std::string out;
+  std::string err;
+};
+
+// Runs a program to its end (killing it after `timeoutMs`), with `environment` entries
+// ("NAME=value") added to the test's own environment.
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, int timeoutMs = 20000);
+
+// A temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// A running vesksim with XDG_CONFIG_HOME = `configHome`; its stderr goes to a log file.
+// Construction waits for its "COM<N> <device>" line; destruction ends it with SIGTERM (by
+// its pid) and waits for it.
+class SimProcess {
+ public:
+  SimProcess(const std::string& configHome, const std::vector<std::string>& args);
+  ~SimProcess();
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+
+  bool Started() const { return !m_device.empty(); }
+  const std::string& ComName() const { return m_comName; }  // COM1
+  const std::string& Device() const { return m_device; }    // /dev/pts/5
+  std::string Log() const;                                  // what it wrote on stderr so far
+  // Ends it and returns its exit status.
+  int Stop();
+
+ private:
+  pid_t m_pid = -1;
+  int m_stdout = -1;
+  std::string m_logPath;
+  std::string m_comName;
+  std::string m_device;
+};

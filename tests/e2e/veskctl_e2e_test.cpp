@@ -1,0 +1,356 @@
+// veskctl against vesksim on a pseudo-terminal: real processes, real time, short waits.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "e2e_process.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const std::vector<std::string> READ_TEXTS = {
+    "чтение серийного номера", "чтение MAC-адреса",      "чтение версии ПО",       "чтение версии АП",
+    "чтение PAN ID",           "чтение списка каналов",  "чтение типа устройства", "чтение параметров порта"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class VeskE2eTest : public ::testing::Test {
+ protected:
+  void StartSim(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "--verbose");
+    m_sim = std::make_unique<SimProcess>(m_folder.Path(), args);
+    ASSERT_TRUE(m_sim->Started()) << m_sim->Log();
+  }
+  ProgramResult Ctl(const std::vector<std::string>& args) {
+    return RunProgram(VESKCTL_PATH, args, {"XDG_CONFIG_HOME=" + m_folder.Path()});
+  }
+  ProgramResult CtlOnDevice(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-p", m_sim->Device()});
+    return Ctl(args);
+  }
+  json StateFile() {
+    std::ifstream in(m_folder.Path() + "/veskConfig/vesksim/com1.json");
+    return json::parse(in);
+  }
+  // Requests the virtual modem has received so far.
+  size_t RequestsSeen() {
+    size_t count = 0;
+    for (const auto& line : Lines(m_sim->Log()))
+      if (line.rfind("< ", 0) == 0) ++count;
+    return count;
+  }
+
+  TempFolder m_folder;
+  std::unique_ptr<SimProcess> m_sim;
+};
+
+TEST_F(VeskE2eTest, ReadThroughTheComNameGivesEveryValue) {
+  StartSim();
+  EXPECT_EQ(m_sim->ComName(), "COM1");
+  const auto r = Ctl({"read", "--json"});  // port COM1 by default, found through the COM-name map
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), json::parse(R"({
+    "serialNumber": "100000001", "macAddress": "00:1b:c5:0c:60:00:00:01", "softwareVersion": "1.4.2.17",
+    "hardwareVersion": "12", "typeDesignation": "VESK M-2.04.1.001", "deviceMode": "координатор",
+    "panId": "1a2b", "channels": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "channelMask": 134215680,
+    "uart": {"baud": 115200, "parity": "none", "stopBits": 1, "dataBits": 8, "timeoutMs": 10},
+    "lastStartEvent": null, "lastErrorEvent": null})"));
+  EXPECT_EQ(Lines(r.err), Join({{"Порт COM1 открыт"}, READ_TEXTS, {"чтение параметров завершено"}}));
+}
+
+TEST_F(VeskE2eTest, ReadAsTextWithTrace) {
+  StartSim();
+  const auto r = CtlOnDevice({"--trace", "read"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Серийный номер: 100000001\nMAC-адрес: 00:1b:c5:0c:60:00:00:01\nРежим работы: координатор\n"
+            "Версия ПО: 1.4.2.17\nВерсия АП: 12\nТип: VESK M-2.04.1.001\nPAN ID: 1a2b\nКаналы: 1-16\n"
+            "Скорость: 115200\nЧетность: нет\nСтоповых бит: 1\nБит данных: 8\nТаймаут: 10\n");
+  const auto lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Порт " + m_sim->Device() + " открыт");
+  EXPECT_EQ(lines[1], "чтение серийного номера");
+  EXPECT_EQ(lines[2], "> 3C 0A 00 0A 3E");
+  EXPECT_EQ(lines[3], "< 3C 4A 09 31 30 30 30 30 30 30 30 31 73 3E");
+  EXPECT_EQ(lines.back(), "чтение параметров завершено");
+}
+
+struct WriteCase {
+  std::vector<std::string> args;
+  std::string planText;   // the write plan's text of the group
+  std::string setText;    // the set command's text
+  std::string key;        // what changes in the state file
+  json before, after;
+};
+
+TEST_F(VeskE2eTest, WriteOfEachGroupReachesTheEepromOnlyWithTheSave) {
+  const WriteCase cases[] = {
+      {{"--pan-id", "00ab"}, "запись PAN ID", "установка PAN ID", "/panId", "1a2b", "00ab"},
+      {{"--channels", "1,3,5-8"}, "запись списка каналов", "запись списка каналов", "/channelMask", 134215680, 501760},
+      {{"--uart-timeout", "100", "--uart-parity", "even"}, "запись настроек порта", "установка параметров порта",
+       "/uart", json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":1,"stopBitsCode":1,"timeoutMs":10})"),
+       json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":2,"stopBitsCode":1,"timeoutMs":100})")},
+  };
+  for (const auto& c : cases) {
+    for (const bool saveWorks : {false, true}) {
+      m_sim.reset();
+      StartSim(saveWorks ? std::vector<std::string>{} : std::vector<std::string>{"--save-fails"});
+      std::vector<std::string> args{"write"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const auto r = Ctl(args);
+      const auto pointer = json::json_pointer(c.key);
+      if (saveWorks) {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Lines(r.err), Join({{"Порт COM1 открыт"}, READ_TEXTS,
+                                      {c.planText, c.setText, "сохранение в EEPROM", "сохранение настроек",
+                                       "запись параметров завершена"}}));
+        EXPECT_EQ(StateFile()[pointer], c.after) << c.key;
+      } else {
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(Lines(r.err).back(), "ошибка при сохранении настроек");
+        EXPECT_EQ(StateFile()[pointer], c.before) << c.key;
+      }
+    }
+  }
+}
+
+TEST_F(VeskE2eTest, ProfileWrittenAndReadBack) {
+  StartSim();
+  const auto first = Ctl({"read", "--json"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  json profile = json::parse(first.out);
+  profile["panId"] = "4321";
+  profile["channels"] = {11, 12};
+  profile["uart"]["timeoutMs"] = 200;
+  const std::string path = m_folder.Path() + "/profile.json";
+  std::ofstream(path) << profile.dump();
+
+  const auto write = Ctl({"write", "--profile", path});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  const auto again = Ctl({"read", "--json"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  const json back = json::parse(again.out);
+  EXPECT_EQ(back["panId"], "4321");
+  EXPECT_EQ(back["channels"], json::parse("[11,12]"));
+  EXPECT_EQ(back["uart"]["timeoutMs"], 200);
+  EXPECT_EQ(back["uart"]["baud"], 115200);
+}
+
+TEST_F(VeskE2eTest, NewInterfaceRateMakesTheModemDeafToTheOldOne) {
+  StartSim();
+  const auto write = Ctl({"write", "--uart-baud", "9600"});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_EQ(StateFile()["uart"]["baudCode"], 8);
+  const auto deaf = Ctl({"read"});
+  EXPECT_EQ(deaf.exitCode, 1);
+  const auto lines = Lines(deaf.err);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "таймаут ожидания ответа...");
+  EXPECT_EQ(lines.back(), "ошибка чтения: нет ответа на команду чтения серийного номера");
+  const auto heard = Ctl({"-b", "9600", "read", "--json"});
+  ASSERT_EQ(heard.exitCode, 0) << heard.err;
+  EXPECT_EQ(json::parse(heard.out)["uart"]["baud"], 9600);
+}
+
+TEST_F(VeskE2eTest, NetworkState) {
+  StartSim();
+  const auto r = CtlOnDevice({"net-state", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), json::parse(R"({
+    "currentChannel": "11", "networkStatus": "координатор, сеть сформирована", "networkAddress": "0000",
+    "parentAddress": "ffff", "parentMac": "ff:ff:ff:ff:ff:ff:ff:ff", "coordinatorMac": "00:1b:c5:0c:60:00:00:01",
+    "neighbourCount": "03", "blackList": ["1234", "0005"]})"));
+  EXPECT_EQ(Lines(r.err),
+            (std::vector<std::string>{"Порт " + m_sim->Device() + " открыт", "чтение текущего канала",
+                                      "чтение текущего статуса", "чтение текущего адреса", "чтение адреса родителя",
+                                      "чтение MAC-адреса родителя", "чтение MAC-адреса координатора",
+                                      "чтение количества соседей", "чтение black листа", "чтение параметров завершено"}));
+}
+
+TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
+  StartSim({"--routers", "25"});
+  const auto r = Ctl({"table", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json routers = json::parse(r.out)["routers"];
+  ASSERT_EQ(routers.size(), 25u);
+  EXPECT_EQ(routers[0], json::parse(R"J({"serialNumber":"200000001","macAddress":"00:1b:c5:0c:60:00:00:01",
+    "networkAddress":"0001","parentAddress":"0000","status":"общий сброс (не детализированная причина)"})J"));
+  EXPECT_EQ(routers[24], json::parse(R"J({"serialNumber":"200000025","macAddress":"00:1b:c5:0c:60:00:00:19",
+    "networkAddress":"0019","parentAddress":"0005","status":"общий сброс (не детализированная причина)"})J"));
+  EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "выдача команды INFO TABLE",
+                                                    "чтение INFO TABLE завершено", "чтение параметров завершено"}));
+
+  const auto exclude = Ctl({"exclude", "200000002"});
+  EXPECT_EQ(exclude.exitCode, 0) << exclude.err;
+  EXPECT_EQ(Lines(exclude.err),
+            (std::vector<std::string>{"Порт COM1 открыт", "выдача команды LEAVE NET", "указание исключить модем принято",
+                                      "указание исключить модем обработано, модем исключен"}));
+  const auto after = Ctl({"table", "--json"});
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  const json left = json::parse(after.out)["routers"];
+  ASSERT_EQ(left.size(), 24u);
+  EXPECT_EQ(left[1]["serialNumber"], "200000003");
+
+  const auto unknown = Ctl({"exclude", "299999999"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(Lines(unknown.err).back(), "указание исключить модем не принято, роутер не найден в таблице");
+
+  const auto clear = Ctl({"table-clear"});
+  EXPECT_EQ(clear.exitCode, 0) << clear.err;
+  EXPECT_EQ(Lines(clear.err).back(), "таблица очищена");
+  const auto empty = Ctl({"table", "--json"});
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(json::parse(empty.out), json::parse(R"({"routers":[]})"));
+}
+
+TEST_F(VeskE2eTest, BridgeOnAndOff) {
+  StartSim();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"bridge-on", "100000001", "200000001", "--json"}, 0,
+       R"({"result":1,"text":"команда выполнена успешно, режим моста включен"})"},
+      {{"bridge-off", "100000001", "--json"}, 0,
+       R"({"result":2,"text":"команда выполнена успешно, режим моста выключен"})"},
+      {{"bridge-on", "100000001", "299999999", "--json"}, 1,
+       R"({"result":128,"text":"указанный роутер отсутствует в таблице адресов"})"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Ctl(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, c.out + "\n");
+    EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "выдача команды BRIDGE",
+                                                      json::parse(c.out)["text"].get<std::string>()}));
+  }
+}
+
+TEST_F(VeskE2eTest, NetStart) {
+  StartSim();
+  const auto done = Ctl({"net-start"});
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(Lines(done.err),
+            (std::vector<std::string>{"Порт COM1 открыт", "выдача команды NET START", "команда выполнена успешно"}));
+  m_sim.reset();
+  StartSim({"--net-start-result", "0"});
+  const auto refused = Ctl({"net-start"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(Lines(refused.err).back(), "ошибка выполнения, координатор не выполнил команду NET START");
+}
+
+TEST_F(VeskE2eTest, MonitorPrintsOneRowPerEvent) {
+  StartSim({"--event-every-ms", "100", "--event", "start:16", "--event", "error:8"});
+  const auto r = Ctl({"monitor", "--count", "2", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const std::regex time(R"(\d\d-\d\d-\d\d \d\d\.\d\d\.\d\d\.0\d\d\d)");
+  json rows[2] = {json::parse(lines[0]), json::parse(lines[1])};
+  for (auto& row : rows) {
+    EXPECT_TRUE(std::regex_match(row["time"].get<std::string>(), time)) << row;
+    row.erase("time");
+  }
+  // The first row is whichever event came first after the port opened; they alternate.
+  const json start = {{"event", "Start"}, {"description", "перезапуск при контроле сетевой активности"}};
+  const json error = {{"event", "Error"}, {"description", "нет ответа от координатора"}};
+  EXPECT_TRUE((rows[0] == start && rows[1] == error) || (rows[0] == error && rows[1] == start)) << lines[0] << lines[1];
+  EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "мониторинг"}));
+}
+
+TEST_F(VeskE2eTest, MonitorEndsAfterItsSeconds) {
+  StartSim();
+  const auto r = Ctl({"monitor", "--seconds", "0.5"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(VeskE2eTest, CommandTheModemDoesNotAnswer) {
+  StartSim({"--silent", "0x09"});
+  const auto r = Ctl({"read", "--json"});
+  EXPECT_EQ(r.exitCode, 1);
+  const auto lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "чтение MAC-адреса");
+  EXPECT_EQ(lines[lines.size() - 2], "таймаут ожидания ответа...");
+  EXPECT_EQ(lines.back(), "ошибка чтения: нет ответа на команду чтения MAC-адреса");
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["serialNumber"], "100000001");
+  EXPECT_TRUE(j["macAddress"].is_null());
+  EXPECT_TRUE(j["panId"].is_null());
+
+  const auto quiet = Ctl({"--quiet", "read"});
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_EQ(quiet.err, "ошибка чтения: нет ответа на команду чтения MAC-адреса\n");
+}
+
+TEST_F(VeskE2eTest, PortThatDoesNotExist) {
+  for (const std::string port : {"COM9", "/dev/nonexistent-vesk-port"}) {
+    const auto r = Ctl({"-p", port, "read"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "");
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[0], "Невозможно открыть порт " + port + " / ошибка");
+    EXPECT_FALSE(lines[1].empty());
+  }
+}
+
+TEST_F(VeskE2eTest, InvalidValueSendsNothing) {
+  StartSim();
+  const std::vector<std::string> invalid[] = {
+      {"write", "--pan-id", "12345"}, {"write", "--channels", "0"}, {"bridge-on", "1", "2"}, {"exclude", "123"}};
+  for (const auto& args : invalid) {
+    const auto r = Ctl(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_EQ(r.out, "");
+  }
+  // A read afterwards is the first thing the modem hears.
+  const auto read = Ctl({"read"});
+  EXPECT_EQ(read.exitCode, 0);
+  const auto log = Lines(m_sim->Log());
+  std::vector<std::string> requests;
+  for (const auto& line : log)
+    if (line.rfind("< ", 0) == 0) requests.push_back(line);
+  ASSERT_EQ(requests.size(), 8u) << m_sim->Log();
+  EXPECT_EQ(requests[0], "< 3C 0A 00 0A 3E");
+}
+
+TEST_F(VeskE2eTest, PortsListsTheVirtualModem) {
+  StartSim({"--com", "7"});
+  EXPECT_EQ(m_sim->ComName(), "COM7");
+  const auto r = Ctl({"ports", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json ports = json::parse(r.out)["ports"];
+  const json expected = {{"name", "COM7"}, {"device", m_sim->Device()}};
+  EXPECT_NE(std::find(ports.begin(), ports.end(), expected), ports.end()) << r.out;
+}
+
+TEST_F(VeskE2eTest, SimRemovesItsLinkAtExit) {
+  StartSim();
+  const std::string link = m_folder.Path() + "/veskConfig/dosdevices/com1";
+  char target[256] = {};
+  ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(std::string(target), m_sim->Device());
+  EXPECT_EQ(m_sim->Stop(), 0);
+  EXPECT_LT(readlink(link.c_str(), target, sizeof target - 1), 0);
+}
+
+}  // namespace
