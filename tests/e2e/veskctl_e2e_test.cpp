@@ -24,9 +24,12 @@ const std::vector<std::string> READ_TEXTS = {
     "чтение серийного номера", "чтение MAC-адреса",      "чтение версии ПО",       "чтение версии АП",
     "чтение PAN ID",           "чтение списка каналов",  "чтение типа устройства", "чтение параметров порта"};
 
+// The texts one after another, a text equal to the one before it shown once (as on stderr).
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  for (const auto& p : parts)
+    for (const auto& text : p)
+      if (all.empty() || all.back() != text) all.push_back(text);
   return all;
 }
 
