@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "output_format.h"
+#include "port_failure_reason.h"
 #include "stream_status_line.h"
 #include "tracing_device.h"
 
@@ -159,6 +160,20 @@ TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
   }
   EXPECT_EQ(err.str(),
             "> 3C 08 00 08 3E\n< 00 FF\n< 3C 4D 01 10 5C 3E\n< 3C 48 01 00 49 3E\n< 3C 4A\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VeskctlOutputTest, PortFailureReasonsWithHints) {
+  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::AccessDenied, "Permission denied"}),
+            "COM3: Permission denied (add your user to the dialout group: sudo usermod -aG dialout $USER, then log "
+            "in again)");
+  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::Busy, "the port is in use by another program"}),
+            "COM3: the port is in use by another program (close the program that holds it, e.g. the desktop tool)");
+  EXPECT_EQ(PortFailureReason(L"/dev/x", {SerialErrorKind::System, "Input/output error"}), "/dev/x: Input/output error");
+  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::System, ""}), "COM3: the system gave no reason");
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ int RunCtlRequest(const CtlRequest& request, CtlEnvironment& env) {
   if (port.Open() != 0) {
     status.SetText(ctl_texts::PORT_OPEN_FAILED_PREFIX + request.portName + ctl_texts::PORT_OPEN_FAILED_SUFFIX);
     status.ShowFailure();
-    env.err << PortFailureReason(request.portName, request.line) << std::endl;
+    env.err << PortFailureReason(request.portName, {port.LastOpenErrorKind(), port.LastOpenError()}) << std::endl;
     return EXIT_NO_PORT;
   }
   status.SetText(ctl_texts::PORT_OPENED_PREFIX + request.portName + ctl_texts::PORT_OPENED_SUFFIX);

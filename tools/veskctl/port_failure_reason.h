@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "serial/line_settings.h"
+#include "serial/serial_error.h"
 
-// Why a port could not be opened, in the system's words, with a hint where one helps
-// (the dialout group for a permission error). Looked up only after the open has failed.
-std::string PortFailureReason(const std::wstring& portName, const LineSettings& line);
+// The second line after "Невозможно открыть порт ... / ошибка": the system's reason for the
+// failed open, with a hint where one helps (the dialout group for a permission error).
+std::string PortFailureReason(const std::wstring& portName, const SerialOpenFailure& failure);

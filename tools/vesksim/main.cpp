@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
     auto out = modem.TakeOutput(NowUs());
     pending.insert(pending.end(), out.begin(), out.end());
     if (!Flush(pty.MasterFd(), pending)) return Fail(std::string("write: ") + std::strerror(errno));
+    if (!pending.empty()) {
+      // The line is full: nobody reads it. A modem's UART keeps nothing for later either.
+      pty.DiscardUnread();
+      if (!Flush(pty.MasterFd(), pending)) return Fail(std::string("write: ") + std::strerror(errno));
+    }
 
     const auto wake = modem.NextWakeUs();
     timespec timeout{};

@@ -23,6 +23,8 @@ class PseudoTerminal {
   bool Open(std::string* error);
   int MasterFd() const { return m_master; }
   const std::string& DevicePath() const { return m_devicePath; }
+  // Drops what the line holds unread: with no PC reading, a modem's bytes go nowhere.
+  void DiscardUnread();
   // The rate and stop bits of the slave's current termios; nothing when unreadable.
   std::optional<PcLine> ReadPcLine() const;
 

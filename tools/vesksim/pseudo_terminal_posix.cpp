@@ -37,4 +37,6 @@ bool PseudoTerminal::Open(std::string* error) {
   return true;
 }
 
+void PseudoTerminal::DiscardUnread() { ::tcflush(m_slave, TCIFLUSH); }
+
 std::optional<PcLine> PseudoTerminal::ReadPcLine() const { return ReadTerminalLine(m_slave); }
