@@ -262,20 +262,27 @@ std::optional<RegFileDocument> ParseRegFile(const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> SerializeRegFile(const RegFileDocument& document) {
   std::string text;
   for (const RegFileEntry& entry : document.entries) text += entry.text;
+  // Byte order mark first, then the text; built by appending (GCC 12 misreads inserts into a
+  // vector that was brace-initialised as out-of-bounds accesses).
   std::vector<uint8_t> bytes;
   switch (document.encoding) {
     case RegFileDocument::Encoding::UTF16LE: {
       std::vector<uint8_t> units;
       Utf8ToUtf16Le(text, &units);  // the text was valid when read; added lines are valid too
-      bytes = {0xFF, 0xFE};
-      bytes.insert(bytes.end(), units.begin(), units.end());
+      bytes.reserve(2 + units.size());
+      bytes.push_back(0xFF);
+      bytes.push_back(0xFE);
+      for (uint8_t b : units) bytes.push_back(b);
       break;
     }
     case RegFileDocument::Encoding::UTF8_BOM:
-      bytes = {0xEF, 0xBB, 0xBF};
+      bytes.push_back(0xEF);
+      bytes.push_back(0xBB);
+      bytes.push_back(0xBF);
       [[fallthrough]];
     case RegFileDocument::Encoding::UTF8:
-      bytes.insert(bytes.end(), text.begin(), text.end());
+      bytes.reserve(bytes.size() + text.size());
+      for (char c : text) bytes.push_back(static_cast<uint8_t>(c));
       break;
   }
   return bytes;

@@ -24,8 +24,10 @@ std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), byt
 std::vector<uint8_t> Utf16File(const std::string& text) {
   std::vector<uint8_t> units;
   EXPECT_TRUE(Utf8ToUtf16Le(text, &units));
-  std::vector<uint8_t> bytes = {0xFF, 0xFE};
-  bytes.insert(bytes.end(), units.begin(), units.end());
+  std::vector<uint8_t> bytes;
+  bytes.push_back(0xFF);
+  bytes.push_back(0xFE);
+  for (uint8_t b : units) bytes.push_back(b);
   return bytes;
 }
 
