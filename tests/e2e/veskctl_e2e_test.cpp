@@ -192,9 +192,9 @@ TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json routers = json::parse(r.out)["routers"];
   ASSERT_EQ(routers.size(), 25u);
-  EXPECT_EQ(routers[0], json::parse(R"J({"serialNumber":"200000001","macAddress":"00:1b:c5:0c:60:00:00:01",
+  EXPECT_EQ(routers[0], json::parse(R"J({"serialNumber":"200000001","macAddress":"00:1b:c5:0c:61:00:00:01",
     "networkAddress":"0001","parentAddress":"0000","status":"общий сброс (не детализированная причина)"})J"));
-  EXPECT_EQ(routers[24], json::parse(R"J({"serialNumber":"200000025","macAddress":"00:1b:c5:0c:60:00:00:19",
+  EXPECT_EQ(routers[24], json::parse(R"J({"serialNumber":"200000025","macAddress":"00:1b:c5:0c:61:00:00:19",
     "networkAddress":"0019","parentAddress":"0005","status":"общий сброс (не детализированная причина)"})J"));
   EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "выдача команды INFO TABLE",
                                                     "чтение INFO TABLE завершено", "чтение параметров завершено"}));

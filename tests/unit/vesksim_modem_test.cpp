@@ -115,7 +115,7 @@ TEST(SimModemTest, InfoTableComesInFragmentsOfTenAfterOneRequest) {
   EXPECT_EQ(Hex({first.begin(), first.begin() + 7}), "3C C5 F4 00 19 01 03");
   // Entry 0: serial, MAC, address 0001, parent 0000, restart reason 0.
   EXPECT_EQ(Hex({first.begin() + 7, first.begin() + 31}),
-            "32 30 30 30 30 30 30 30 31 00 1B C5 0C 60 00 00 01 00 01 00 00 00 00 00");
+            "32 30 30 30 30 30 30 30 31 00 1B C5 0C 61 00 00 01 00 01 00 00 00 00 00");
   EXPECT_TRUE(f.modem->TakeOutput(19 * MS).empty());
   EXPECT_EQ(f.modem->TakeOutput(20 * MS).size(), 249u);
   const auto third = f.modem->TakeOutput(40 * MS);

@@ -104,7 +104,7 @@ std::vector<SimRouter> GeneratedRouters(int routerCount) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "2%08d", i + 1);
     r.serialNumber = serial;
-    r.mac = {0x00, 0x1b, 0xc5, 0x0c, 0x60, 0x00, static_cast<uint8_t>((i + 1) >> 8), static_cast<uint8_t>(i + 1)};
+    r.mac = {0x00, 0x1b, 0xc5, 0x0c, 0x61, 0x00, static_cast<uint8_t>((i + 1) >> 8), static_cast<uint8_t>(i + 1)};
     r.networkAddress = static_cast<uint16_t>(0x0001 + i);
     // The first ten hang on the coordinator, the others on an earlier router.
     r.parentAddress = i < 10 ? 0x0000 : static_cast<uint16_t>(0x0001 + (i % 10));
