@@ -59,6 +59,7 @@ CveskConfigDlg::CveskConfigDlg(QWidget* parent)
 
 CveskConfigDlg::~CveskConfigDlg() {
   // Workers are detached and work on this window: it goes only after they are idle.
+  if (m_monitor && m_monitor->m_monitoring == 1) m_monitor->StopMonitoring();
   StopWorkers();
   ReleasePort();
 }
