@@ -2,13 +2,11 @@
 // worker thread, and handing a router over to the network window for the bridge mode.
 #include "windows/vesk_info_table_dlg.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cwchar>
-#include <iterator>
 #include <thread>
 
 #include "app/app_texts.h"
@@ -19,16 +17,13 @@
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "windows/dialog_keys.h"
+#include "windows/list_columns.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/window_texts.h"
 
 namespace {
 
-struct Column {
-  const wchar_t* heading;
-  int width;  // pixels
-};
-constexpr Column ROUTER_COLUMNS[] = {
+constexpr ListColumn ROUTER_COLUMNS[] = {
     {window_texts::TABLE_COLUMN_SERIAL, 90}, {window_texts::TABLE_COLUMN_ADDRESS, 90},
     {window_texts::TABLE_COLUMN_PARENT, 90}, {window_texts::TABLE_COLUMN_MAC, 140},
     {window_texts::TABLE_COLUMN_STATUS, 250},
@@ -58,12 +53,7 @@ bool veskInfoTableDlg::OnInitDialog() {
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-  QStringList headings;
-  for (const Column& column : ROUTER_COLUMNS) headings << QString::fromWCharArray(column.heading);
-  m_routerList->setColumnCount(static_cast<int>(headings.size()));
-  m_routerList->setHeaderLabels(headings);
-  for (int i = 0; i < static_cast<int>(std::size(ROUTER_COLUMNS)); ++i)
-    m_routerList->setColumnWidth(i, ROUTER_COLUMNS[i].width);
+  SetUpColumns(m_routerList, ROUTER_COLUMNS, BaseUnitX());
   return true;
 }
 

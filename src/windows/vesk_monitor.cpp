@@ -4,12 +4,10 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <iterator>
 #include <thread>
 
 #include "app/veskconfig_dlg.h"
@@ -19,16 +17,13 @@
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "windows/dialog_keys.h"
+#include "windows/list_columns.h"
 #include "windows/qt_event_list.h"
 #include "windows/window_texts.h"
 
 namespace {
 
-struct Column {
-  const wchar_t* heading;
-  int width;  // pixels
-};
-constexpr Column EVENT_COLUMNS[] = {
+constexpr ListColumn EVENT_COLUMNS[] = {
     {window_texts::MONITOR_COLUMN_TIME, 140},
     {window_texts::MONITOR_COLUMN_EVENT, 80},
     {window_texts::MONITOR_COLUMN_TEXT, 330},
@@ -57,12 +52,7 @@ bool veskMonitor::OnInitDialog() {
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-  QStringList headings;
-  for (const Column& column : EVENT_COLUMNS) headings << QString::fromWCharArray(column.heading);
-  m_eventList->setColumnCount(static_cast<int>(headings.size()));
-  m_eventList->setHeaderLabels(headings);
-  for (int i = 0; i < static_cast<int>(std::size(EVENT_COLUMNS)); ++i)
-    m_eventList->setColumnWidth(i, EVENT_COLUMNS[i].width);
+  SetUpColumns(m_eventList, EVENT_COLUMNS, BaseUnitX());
   // One scroll step is one row.
   m_eventList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   m_rows = std::make_unique<QtEventList>(m_eventList);

@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "sim_window_fixture.h"
+#include "windows/list_columns.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"
@@ -71,7 +72,7 @@ TEST_F(MonitorWindowTest, ColumnsHaveTheirHeadingsAndWidths) {
   ASSERT_EQ(List()->columnCount(), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(List()->headerItem()->text(i), headings[i]);
-    EXPECT_EQ(List()->columnWidth(i), widths[i]);
+    EXPECT_EQ(List()->columnWidth(i), ScaledColumnWidth(widths[i], Monitor().BaseUnitX()));
   }
   EXPECT_TRUE(Idle());
 }
@@ -136,7 +137,8 @@ TEST_F(MonitorWindowTest, StopRightAfterStartKeepsTheListenerFromStarting) {
 }
 
 TEST_F(MonitorWindowTest, StartEndsTheKeepAliveOfARead) {
-  StartWith(EVENTS);
+  // Start events only: an error event during a response wait fails the read.
+  StartWith({"--event-every-ms", "150", "--event", "start:16"});
   Click(Main(), IDC_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == "чтение параметров завершено" && IsEnabled(Main(), IDC_MONITOR); }));
   ASSERT_EQ(Main().m_readerIdle, 0);
@@ -176,9 +178,10 @@ TEST_F(MonitorWindowTest, ClearDuringMonitoringEmptiesTheListAndTheNextEventIsTh
   ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 2; }));
   Click(Monitor(), IDC_MONITOR_CLEAR);
   EXPECT_EQ(List()->topLevelItemCount(), 0);
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1; }));
-  EXPECT_FALSE(List()->topLevelItem(0)->text(1).isEmpty());
-  EXPECT_FALSE(List()->topLevelItem(0)->text(2).isEmpty());
+  // A row is inserted first and gets its other columns right after.
+  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1 && !List()->topLevelItem(0)->text(2).isEmpty(); }));
+  const QString kind = List()->topLevelItem(0)->text(1);
+  EXPECT_TRUE(kind == "Start" || kind == "Error") << kind.toStdString();
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
 }

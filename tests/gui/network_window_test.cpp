@@ -101,7 +101,10 @@ const BridgeCase BRIDGE_CASES[] = {
      "3C 8C 12 31 30 30 30 30 30 30 30 31 32 30 30 30 30 30 30 30 33 9F 3E"},
     {"SetShortSn2", false, "123456789", "12345678", 1, "ошибка: некорректно указан SN2", nullptr, nullptr},
     {"SetEmptyFields", false, "", "", 1, "ошибка: некорректно указан SN1", nullptr, nullptr},
-    {"SetSn1WithBlank", false, "10000001 ", "200000003", 1, "ошибка: некорректно указан SN1", nullptr, nullptr},
+    {"SetSn1TrailingBlankMakesTen", false, "100000001 ", "200000003", 1, "ошибка: некорректно указан SN1", nullptr,
+     nullptr},
+    {"SetSn1LeadingBlankCounts", false, " 10000001", "200000003", 1, "команда выполнена успешно, режим моста включен",
+     "Режим моста включен", "3C 8C 12 20 31 30 30 30 30 30 30 31 32 30 30 30 30 30 30 30 33 8F 3E"},
     {"SetSn2TenChars", false, "100000001", "2000000031", 1, "ошибка: некорректно указан SN2", nullptr, nullptr},
     {"EndCode2", true, "100000001", "", 2, "команда выполнена успешно, режим моста выключен", "Режим моста выключен",
      "3C 8C 12 31 30 30 30 30 30 30 30 31 31 30 30 30 30 30 30 30 31 9E 3E"},
@@ -109,6 +112,8 @@ const BridgeCase BRIDGE_CASES[] = {
      "3C 8C 12 31 30 30 30 30 30 30 30 31 31 30 30 30 30 30 30 30 31 9E 3E"},
     {"EndShortSn1", true, "10000000", "200000003", 2, "ошибка: некорректно указан SN1", nullptr, nullptr},
 };
+
+void PrintTo(const BridgeCase& c, std::ostream* os) { *os << c.name; }
 
 class BridgeTest : public NetworkWindowTest, public ::testing::WithParamInterface<BridgeCase> {};
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "gui_test_support.h"
+#include "windows/list_columns.h"
 #include "windows/qt_event_list.h"
 
 namespace {
@@ -78,6 +79,19 @@ TEST_F(QtEventListTest, AListScrolledUpMovesOneRowPerNewRow) {
   EXPECT_EQ(bar->value(), 1);
   AddRow(41);
   EXPECT_EQ(bar->value(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Column widths are pixels of a font whose base unit is 6 pixels wide; other fonts scale them.
+TEST(ListColumnsTest, WidthsScaleWithTheHorizontalBaseUnit) {
+  struct Case {
+    int width, baseUnitX, expected;
+  };
+  const Case cases[] = {{140, 6, 140}, {90, 6, 90}, {140, 7, 163}, {80, 7, 93}, {330, 8, 440}, {250, 5, 208}};
+  for (const Case& c : cases) EXPECT_EQ(ScaledColumnWidth(c.width, c.baseUnitX), c.expected) << c.width << "/" << c.baseUnitX;
 }
 
 }  // namespace

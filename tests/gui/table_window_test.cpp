@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "sim_window_fixture.h"
+#include "windows/list_columns.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 
@@ -55,7 +56,7 @@ TEST_F(TableWindowTest, ColumnsHaveTheirHeadingsAndWidths) {
   ASSERT_EQ(List()->columnCount(), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(List()->headerItem()->text(i), QString::fromUtf8(headings[i]));
-    EXPECT_EQ(List()->columnWidth(i), widths[i]);
+    EXPECT_EQ(List()->columnWidth(i), ScaledColumnWidth(widths[i], Table().BaseUnitX()));
   }
   EXPECT_EQ(List()->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
