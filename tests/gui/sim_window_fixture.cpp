@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "resources/resource_ids.h"
 
@@ -25,11 +26,13 @@ void Choose(QComboBox* combo, const QString& text) {
 }  // namespace
 
 void SimWindowTest::StartWith(const std::vector<std::string>& options) {
-  m_sim = std::make_unique<SimModemProcess>(SIM_COM, m_home.Path(), options);
-  ASSERT_TRUE(m_sim->Started()) << "vesksim did not start";
+  std::vector<std::string> args{"--verbose"};
+  args.insert(args.end(), options.begin(), options.end());
+  ASSERT_TRUE(m_sim.Start(SIM_COM, m_home.Path() + "/com" + std::to_string(SIM_COM) + ".json", args))
+      << m_sim.Error();
   m_dlg = std::make_unique<CveskConfigDlg>();
   m_dlg->m_exitProcess = [this](int code) { m_exitCodes.push_back(code); };
-  Choose(m_dlg->m_portCombo, QString::fromStdString(m_sim->ComName()));
+  Choose(m_dlg->m_portCombo, QStringLiteral("COM%1").arg(SIM_COM));
   Choose(m_dlg->ItemAs<QComboBox>(IDC_COM_BAUD), QStringLiteral("115200"));
   Choose(m_dlg->ItemAs<QComboBox>(IDC_COM_PARITY), QStringLiteral("нет"));
   Choose(m_dlg->ItemAs<QComboBox>(IDC_COM_DATA_BITS), QStringLiteral("8"));
@@ -64,4 +67,22 @@ std::vector<std::vector<QString>> SimWindowTest::Rows(QTreeWidget* list) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::vector<std::string> SimWindowTest::Received() {
+  std::vector<std::string> frames;
+  if (!m_sim.Running()) return frames;
+  const std::string& log = m_sim.Log();
+  for (size_t at = 0; at < log.size();) {
+    const size_t end = std::min(log.find('\n', at), log.size());
+    if (log.compare(at, 2, "< ") == 0) frames.push_back(log.substr(at + 2, end - at - 2));
+    at = end + 1;
+  }
+  return frames;
+}
+
+// The windows go first (monitoring and workers stopped), the modem after them.
+void SimWindowTest::TearDown() {
+  m_dlg.reset();
+  m_sim.Stop();
 }

@@ -8,7 +8,7 @@
 
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
-#include "sim_modem_process.h"
+#include "vesksim_process.h"
 
 class QTreeWidget;
 
@@ -30,11 +30,13 @@ class SimWindowTest : public ::testing::Test {
   bool IsEnabled(TemplateDialog& window, int id);
   // Texts of a list view, row by row, every column.
   static std::vector<std::vector<QString>> Rows(QTreeWidget* list);
-  // The frames the modem received so far.
-  std::vector<std::string> Received() const { return m_sim ? m_sim->ReceivedFrames() : std::vector<std::string>{}; }
+  // The frames the modem received so far, as hex lines ("3C 8C 12 ..."), oldest first.
+  std::vector<std::string> Received();
 
   TempConfigHome m_home;
-  std::unique_ptr<SimModemProcess> m_sim;
+  VesksimProcess m_sim;
   std::unique_ptr<CveskConfigDlg> m_dlg;
   std::vector<int> m_exitCodes;
+
+  void TearDown() override;
 };
