@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the desktop tool: the main window after a read from vesksim on COM1, and the
-# other windows (the secondary ones with content), as PNG files in $1 (default build/screenshots). Runs on the offscreen
-# platform, or under Xvfb with SCREENSHOT_PLATFORM=xcb.
+# other windows (the secondary ones with content), as PNG files in $1 (default
+# build/screenshots). Runs on the offscreen platform, or under Xvfb with SCREENSHOT_PLATFORM=xcb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}
