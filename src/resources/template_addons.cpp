@@ -26,7 +26,7 @@ constexpr ControlTemplate CONTROLS[] = {
     {IDC_NET_NEIGHBOURS, K::Edit, L"", 168, 69, 32, 13, FIELD},
     {IDC_STATIC, K::Label, L"MAC координатора", 204, 71, 64, 8, STYLE_RIGHT},
     {IDC_NET_COORDINATOR_MAC, K::Edit, L"", 272, 69, 111, 13, FIELD},
-    {IDC_STATIC, K::Label, L"Черный список", 441, 56, 64, 8, STYLE_NONE},
+    {IDC_STATIC, K::Label, L"Черный список", 441, 60, 64, 8, STYLE_NONE},
     {IDC_NET_BLACK_LIST, K::ListBox, L"", 441, 69, 64, 53, STYLE_VSCROLL | STYLE_BORDER | STYLE_NO_SELECTION},
     {IDC_STATIC, K::Label, L"Сетевой адрес", 17, 90, 52, 8, STYLE_RIGHT},
     {IDC_NET_ADDRESS, K::Edit, L"", 73, 88, 32, 13, FIELD},
