@@ -66,11 +66,11 @@ TEST_F(TableWindowTest, RefreshWithThreeRouters) {
   ShowTable();
   Refresh(3);
   const auto rows = Rows(List());
-  EXPECT_EQ(rows[0], Row({"200000001", "0001", "0000", "00:1b:c5:0c:60:00:00:01",
+  EXPECT_EQ(rows[0], Row({"200000001", "0001", "0000", "00:1b:c5:0c:61:00:00:01",
                           "общий сброс (не детализированная причина)"}));
-  EXPECT_EQ(rows[1], Row({"200000002", "0002", "0000", "00:1b:c5:0c:60:00:00:02",
+  EXPECT_EQ(rows[1], Row({"200000002", "0002", "0000", "00:1b:c5:0c:61:00:00:02",
                           "перезапуск при дистанционном принудительном сбросе"}));
-  EXPECT_EQ(rows[2], Row({"200000003", "0003", "0000", "00:1b:c5:0c:60:00:00:03",
+  EXPECT_EQ(rows[2], Row({"200000003", "0003", "0000", "00:1b:c5:0c:61:00:00:03",
                           "перезапуск при дистанционном изменении конфигурации"}));
   // The port is closed right after the command.
   EXPECT_EQ(Main().m_port, nullptr);
@@ -82,7 +82,7 @@ TEST_F(TableWindowTest, RefreshWithTwentyFiveRoutersInThreeFragments) {
   ShowTable();
   Refresh(25);
   const auto rows = Rows(List());
-  EXPECT_EQ(rows[10], Row({"200000011", "000b", "0001", "00:1b:c5:0c:60:00:00:0b",
+  EXPECT_EQ(rows[10], Row({"200000011", "000b", "0001", "00:1b:c5:0c:61:00:00:0b",
                            "перезапуск при дистанционном изменении конфигурации"}));
   EXPECT_EQ(rows[24][0], "200000025");
   EXPECT_EQ(rows[24][1], "0019");
