@@ -8,14 +8,6 @@ inline constexpr const wchar_t* CLOSE_CAPTION = L"veskConfig";
 inline constexpr const wchar_t* BUTTON_YES = L"Да";
 inline constexpr const wchar_t* BUTTON_NO = L"Нет";
 
-inline constexpr const wchar_t* PORT_OPENED_PREFIX = L"Порт ";
-inline constexpr const wchar_t* PORT_OPENED_SUFFIX = L" открыт";
-inline constexpr const wchar_t* PORT_OPEN_FAILED_PREFIX = L"Невозможно открыть порт ";
-inline constexpr const wchar_t* PORT_OPEN_FAILED_SUFFIX = L" / ошибка";
-
-inline constexpr const wchar_t* READ_DONE = L"чтение параметров завершено";
-inline constexpr const wchar_t* WRITE_DONE = L"запись параметров завершена";
-inline constexpr const wchar_t* COMMAND_DONE = L"команда выполнена успешно";
 
 inline constexpr const wchar_t* PORT_SETTINGS_CAPTION = L"Изменены параметры соединения";
 inline constexpr const wchar_t* PORT_SETTINGS_QUESTION =

@@ -11,6 +11,7 @@
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
+#include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
 #include "serial/line_settings.h"
 #include "serial/serial_port.h"
@@ -60,10 +61,10 @@ int CveskConfigDlg::OpenPort() {
   m_port = std::make_unique<SerialPort>(name);
   m_port->SetLineSettings(LineSettingsFromIndexes(baud, parity, dataBits, stopBits));
   if (m_port->Open() == 0) {
-    m_status->SetText(app_texts::PORT_OPENED_PREFIX + name + app_texts::PORT_OPENED_SUFFIX);
+    m_status->SetText(operation_texts::PORT_OPENED_PREFIX + name + operation_texts::PORT_OPENED_SUFFIX);
     return 0;
   }
-  m_status->SetText(app_texts::PORT_OPEN_FAILED_PREFIX + name + app_texts::PORT_OPEN_FAILED_SUFFIX);
+  m_status->SetText(operation_texts::PORT_OPEN_FAILED_PREFIX + name + operation_texts::PORT_OPEN_FAILED_SUFFIX);
   m_port.reset();
   return 1;
 }
@@ -102,7 +103,7 @@ void CveskConfigDlg::ShowNetStartResult(int result) {
   RunOnUi([this, result] {
     ItemAs<QLineEdit>(IDC_LAST_START_EVENT)->setText(QString::fromStdWString(m_info->m_lastStartEvent));
     ItemAs<QLineEdit>(IDC_LAST_ERROR_EVENT)->setText(QString::fromStdWString(m_info->m_lastErrorEvent));
-    if (result == 0) m_status->SetText(app_texts::COMMAND_DONE);
+    if (result == 0) m_status->SetText(operation_texts::COMMAND_DONE);
   });
 }
 

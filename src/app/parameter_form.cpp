@@ -13,6 +13,7 @@
 #include "modem/channel_mask.h"
 #include "modem/modem_info.h"
 #include "modem/modem_texts.h"
+#include "modem/operation_texts.h"
 #include "modem/port_codes.h"
 #include "resources/resource_ids.h"
 #include "windows/vesk_addons_dlg.h"
@@ -81,7 +82,7 @@ void CveskConfigDlg::ShowDeviceInfo(int result) {
       m_channelMask = static_cast<uint32_t>(info.m_channelList);
       for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
     }
-    if (result == 0) m_status->SetText(app_texts::READ_DONE);
+    if (result == 0) m_status->SetText(operation_texts::READ_DONE);
   });
 }
 
@@ -102,13 +103,13 @@ void CveskConfigDlg::ShowNetworkState(int result) {
           list->addItem(QStringLiteral("%1").arg(static_cast<uint32_t>(entry) & 0xFFFF, 4, 16, QLatin1Char('0')));
       }
     }
-    if (result == 0) m_status->SetText(app_texts::READ_DONE);
+    if (result == 0) m_status->SetText(operation_texts::READ_DONE);
   });
 }
 
 void CveskConfigDlg::ShowWriteResult(int result) {
   RunOnUi([this, result] {
-    if (result == 0) m_status->SetText(app_texts::WRITE_DONE);
+    if (result == 0) m_status->SetText(operation_texts::WRITE_DONE);
     if (PortSettingsDiffer() != 1) return;
     if (!AskYesNo(this, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION)) return;
     // Selections by the program: nothing is stored as the last connection choice.

@@ -12,6 +12,7 @@
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
+#include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "windows/dialog_keys.h"
@@ -22,11 +23,7 @@ namespace {
 
 // Characters of a serial number in the bridge fields, counted as typed, blanks included.
 constexpr int SERIAL_NUMBER_CHARS = 9;
-// BRIDGE result codes confirmed by a message box, and the value before an answer.
-constexpr int BRIDGE_CODE_ON = 1;
-constexpr int BRIDGE_CODE_OFF = 2;
-constexpr int BRIDGE_CODE_BUSY = 4;
-constexpr int BRIDGE_CODE_NO_ROUTER = 128;
+// The BRIDGE result before an answer.
 constexpr int BRIDGE_CODE_NONE = 255;
 
 // The program's name: its file name without the extension.
@@ -131,7 +128,7 @@ void veskAddonsDlg::RunBridge(bool ending) {
       int code = BRIDGE_CODE_NONE;
       if (main->m_client->Bridge(sn1.toStdWString(), sn2.toStdWString(), code) == 0) {
         ShowBridgeResult(code);
-        const int confirmed = ending ? BRIDGE_CODE_OFF : BRIDGE_CODE_ON;
+        const int confirmed = ending ? BRIDGE_RESULT_OFF : BRIDGE_RESULT_ON;
         if (code == confirmed)
           ShowConfirmation(main, ending ? window_texts::BRIDGE_OFF_BOX : window_texts::BRIDGE_ON_BOX);
       }
@@ -143,13 +140,5 @@ void veskAddonsDlg::RunBridge(bool ending) {
 }
 
 void veskAddonsDlg::ShowBridgeResult(int code) {
-  const wchar_t* text = window_texts::BRIDGE_UNKNOWN;
-  switch (code) {
-    case BRIDGE_CODE_ON: text = window_texts::BRIDGE_ON; break;
-    case BRIDGE_CODE_OFF: text = window_texts::BRIDGE_OFF; break;
-    case BRIDGE_CODE_BUSY: text = window_texts::BRIDGE_BUSY; break;
-    case BRIDGE_CODE_NO_ROUTER: text = window_texts::BRIDGE_NO_ROUTER; break;
-    default: break;
-  }
-  m_mainWindow->m_status->SetText(text);
+  m_mainWindow->m_status->SetText(BridgeResultText(code));
 }

@@ -14,6 +14,7 @@
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
+#include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "windows/dialog_keys.h"
@@ -167,7 +168,7 @@ void veskInfoTableDlg::FillRouterList(int result) {
     row->setText(3, QString::fromStdWString(entry.m_macAddress));
     row->setText(4, QString::fromStdWString(entry.m_status));
   }
-  if (result == 0) m_mainWindow->m_status->SetText(app_texts::READ_DONE);
+  if (result == 0) m_mainWindow->m_status->SetText(operation_texts::READ_DONE);
 }
 
 void veskInfoTableDlg::RemoveLastSelectedRow() {

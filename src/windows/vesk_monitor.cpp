@@ -13,6 +13,7 @@
 #include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
+#include "modem/operation_texts.h"
 #include "protocol/event_listener.h"
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
@@ -136,7 +137,7 @@ int veskMonitor::MonitorWorker(CveskConfigDlg* main) {
     monitor->m_workerIdle = 1;
     return 0;
   }
-  main->m_status->SetText(window_texts::MONITORING);
+  main->m_status->SetText(operation_texts::MONITORING);
   ModemClient* client = nullptr;
   {
     std::lock_guard<std::mutex> lock(monitor->m_clientLock);

@@ -4,12 +4,7 @@
 // monitor window. Texts of the modem commands they run live in modem/modem_texts.h.
 namespace window_texts {
 
-// Network window: status texts of the BRIDGE result codes, and the confirming boxes.
-inline constexpr const wchar_t* BRIDGE_ON = L"команда выполнена успешно, режим моста включен";
-inline constexpr const wchar_t* BRIDGE_OFF = L"команда выполнена успешно, режим моста выключен";
-inline constexpr const wchar_t* BRIDGE_BUSY = L"команда не может быть выполнена в текущий момент";
-inline constexpr const wchar_t* BRIDGE_NO_ROUTER = L"указанный роутер отсутствует в таблице адресов";
-inline constexpr const wchar_t* BRIDGE_UNKNOWN = L"неизвестный результат выполнения команды";
+// Network window: the boxes confirming a BRIDGE result (its status texts are the modem's).
 inline constexpr const wchar_t* BRIDGE_ON_BOX = L"Режим моста включен";
 inline constexpr const wchar_t* BRIDGE_OFF_BOX = L"Режим моста выключен";
 
@@ -26,7 +21,6 @@ inline constexpr const wchar_t* TABLE_ADDRESS_FORMAT = L"%04x";
 inline constexpr const wchar_t* MONITOR_COLUMN_TIME = L"Время";
 inline constexpr const wchar_t* MONITOR_COLUMN_EVENT = L"C\u043e\u0431\u044b\u0442\u0438e";
 inline constexpr const wchar_t* MONITOR_COLUMN_TEXT = L"Описание";
-inline constexpr const wchar_t* MONITORING = L"мониторинг";
 inline constexpr const wchar_t* MONITORING_STOPPED = L"...";
 
 }  // namespace window_texts

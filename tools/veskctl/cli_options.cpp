@@ -6,6 +6,7 @@
 
 #include "core/text_convert.h"
 #include "ctl_texts.h"
+#include "modem/modem_texts.h"
 
 namespace {
 
@@ -119,11 +120,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
         if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SERIAL);
         break;
       case CtlCommand::BridgeOn:
-        if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SN1);
-        if (!IsValidSerialNumber(request.serial2)) throw ValueError(ctl_texts::BAD_SN2);
+        if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
+        if (!IsValidSerialNumber(request.serial2)) throw ValueError(modem_texts::BAD_SN2);
         break;
       case CtlCommand::BridgeOff:
-        if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SN1);
+        if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
         request.serial2 = request.serial1;
         break;
       default: break;

@@ -9,6 +9,7 @@
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_client.h"
+#include "modem/operation_texts.h"
 #include "output_format.h"
 #include "port_failure_reason.h"
 #include "protocol/event_listener.h"
@@ -60,7 +61,7 @@ class PrintingEventList : public EventList {
 };
 
 int RunMonitor(const CtlRequest& request, ModemClient& client, CtlEnvironment& env) {
-  client.SetStatus(ctl_texts::MONITORING);
+  client.SetStatus(operation_texts::MONITORING);
   PrintingEventList list(env.out, request.json, request.monitorCount, client.m_listening);
   std::mutex mutex;
   std::condition_variable wake;
@@ -90,7 +91,7 @@ int RunOperation(const CtlRequest& request, ModemClient& client, ModemInfo& info
   switch (request.command) {
     case CtlCommand::Read: {
       const int result = client.ReadDeviceInfo();
-      if (result == 0) client.SetStatus(ctl_texts::READ_DONE);
+      if (result == 0) client.SetStatus(operation_texts::READ_DONE);
       if (json) PrintJson(env.out, DeviceInfoJson(info));
       else Print(env.out, DeviceInfoText(info));
       return result == 0 ? EXIT_OK : EXIT_FAILED;
@@ -116,19 +117,19 @@ int RunOperation(const CtlRequest& request, ModemClient& client, ModemInfo& info
         info.MarkPortSettingsEdited();
       }
       if (client.ValidateChanges() != 0 || client.WriteChanges() != 0) return EXIT_FAILED;
-      client.SetStatus(ctl_texts::WRITE_DONE);
+      client.SetStatus(operation_texts::WRITE_DONE);
       return EXIT_OK;
     }
     case CtlCommand::NetState: {
       const int result = client.ReadNetworkState();
-      if (result == 0) client.SetStatus(ctl_texts::READ_DONE);
+      if (result == 0) client.SetStatus(operation_texts::READ_DONE);
       if (json) PrintJson(env.out, NetworkStateJson(info, result == 0));
       else Print(env.out, NetworkStateText(info, result == 0));
       return result == 0 ? EXIT_OK : EXIT_FAILED;
     }
     case CtlCommand::Table: {
       const int result = client.ReadInfoTable();
-      if (result == 0) client.SetStatus(ctl_texts::READ_DONE);
+      if (result == 0) client.SetStatus(operation_texts::READ_DONE);
       if (json) PrintJson(env.out, RouterTableJson(info.m_routerTable));
       else Print(env.out, RouterTableText(info.m_routerTable));
       return result == 0 ? EXIT_OK : EXIT_FAILED;
@@ -148,7 +149,7 @@ int RunOperation(const CtlRequest& request, ModemClient& client, ModemInfo& info
     }
     case CtlCommand::NetStart: {
       if (client.NetStart() != 0) return EXIT_FAILED;
-      client.SetStatus(ctl_texts::COMMAND_DONE);
+      client.SetStatus(operation_texts::COMMAND_DONE);
       return EXIT_OK;
     }
     case CtlCommand::Monitor: return RunMonitor(request, client, env);
@@ -177,12 +178,12 @@ int RunCtlRequest(const CtlRequest& request, CtlEnvironment& env) {
   SerialPort port(request.portName, std::move(device));
   port.SetLineSettings(request.line);
   if (port.Open() != 0) {
-    status.SetText(ctl_texts::PORT_OPEN_FAILED_PREFIX + request.portName + ctl_texts::PORT_OPEN_FAILED_SUFFIX);
+    status.SetText(operation_texts::PORT_OPEN_FAILED_PREFIX + request.portName + operation_texts::PORT_OPEN_FAILED_SUFFIX);
     status.ShowFailure();
     env.err << PortFailureReason(request.portName, {port.LastOpenErrorKind(), port.LastOpenError()}) << std::endl;
     return EXIT_NO_PORT;
   }
-  status.SetText(ctl_texts::PORT_OPENED_PREFIX + request.portName + ctl_texts::PORT_OPENED_SUFFIX);
+  status.SetText(operation_texts::PORT_OPENED_PREFIX + request.portName + operation_texts::PORT_OPENED_SUFFIX);
 
   ModemInfo info;
   int exitCode = EXIT_FAILED;

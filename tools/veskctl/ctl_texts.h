@@ -1,32 +1,11 @@
 #pragma once
 
-// Texts veskctl shows. The status texts are the desktop tool's own (its main, network and
-// table windows write them after the modem commands), so that both front ends read alike.
+// Texts of veskctl's own. The status texts of the operations are shared with the desktop
+// tool (modem/operation_texts.h, modem/modem_texts.h), so that both front ends read alike.
 namespace ctl_texts {
 
-// Opening the port.
-inline constexpr const wchar_t* PORT_OPENED_PREFIX = L"Порт ";
-inline constexpr const wchar_t* PORT_OPENED_SUFFIX = L" открыт";
-inline constexpr const wchar_t* PORT_OPEN_FAILED_PREFIX = L"Невозможно открыть порт ";
-inline constexpr const wchar_t* PORT_OPEN_FAILED_SUFFIX = L" / ошибка";
-
-// Closing texts of the operations.
-inline constexpr const wchar_t* READ_DONE = L"чтение параметров завершено";
-inline constexpr const wchar_t* WRITE_DONE = L"запись параметров завершена";
-inline constexpr const wchar_t* COMMAND_DONE = L"команда выполнена успешно";
-inline constexpr const wchar_t* MONITORING = L"мониторинг";
-
-// Serial numbers of the bridge and of the exclusion.
-inline constexpr const wchar_t* BAD_SN1 = L"ошибка: некорректно указан SN1";
-inline constexpr const wchar_t* BAD_SN2 = L"ошибка: некорректно указан SN2";
+// A serial number given for the exclusion.
 inline constexpr const wchar_t* BAD_SERIAL = L"ошибка: некорректно указан серийный номер";
-
-// Results of BRIDGE.
-inline constexpr const wchar_t* BRIDGE_ON = L"команда выполнена успешно, режим моста включен";
-inline constexpr const wchar_t* BRIDGE_OFF = L"команда выполнена успешно, режим моста выключен";
-inline constexpr const wchar_t* BRIDGE_BUSY = L"команда не может быть выполнена в текущий момент";
-inline constexpr const wchar_t* BRIDGE_NO_ROUTER = L"указанный роутер отсутствует в таблице адресов";
-inline constexpr const wchar_t* BRIDGE_UNKNOWN = L"неизвестный результат выполнения команды";
 
 // Labels of the readable output: the captions of the desktop tool's fields and columns.
 inline constexpr const wchar_t* LABEL_SERIAL_NUMBER = L"Серийный номер";

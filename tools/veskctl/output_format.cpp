@@ -161,16 +161,6 @@ json RouterTableJson(const std::vector<RouterEntry>& routers) {
   return {{"routers", list}};
 }
 
-std::wstring BridgeResultText(int code) {
-  switch (code) {
-    case 1: return ctl_texts::BRIDGE_ON;
-    case 2: return ctl_texts::BRIDGE_OFF;
-    case 4: return ctl_texts::BRIDGE_BUSY;
-    case 128: return ctl_texts::BRIDGE_NO_ROUTER;
-    default: return ctl_texts::BRIDGE_UNKNOWN;
-  }
-}
-
 json BridgeResultJson(int code) { return {{"result", code}, {"text", ToUtf8(BridgeResultText(code))}}; }
 
 std::string EventRowText(const EventRow& row) {

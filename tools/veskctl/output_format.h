@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modem/modem_info.h"
+#include "modem/operation_texts.h"
 #include "settings/com_name_map.h"
 
 // What veskctl prints on stdout: readable text (UTF-8, one value per line) or JSON with the
@@ -20,7 +21,6 @@ std::string RouterTableText(const std::vector<RouterEntry>& routers);
 nlohmann::json RouterTableJson(const std::vector<RouterEntry>& routers);
 
 // The text of a BRIDGE result code.
-std::wstring BridgeResultText(int code);
 nlohmann::json BridgeResultJson(int code);
 
 // One event row of the monitor: time, "Start"/"Error", description.
