@@ -6,6 +6,7 @@
 #include "modem/modem_client.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
+#include "protocol/frame_reader.h"
 #include "protocol/protocol_texts.h"
 
 ModemClient::ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock)
@@ -22,8 +23,6 @@ bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
 
 namespace {
 
-enum ReceiverState { kStart = 1, kCode, kLength, kPayload, kChecksum, kEnd };
-
 // Progress value shown while the line is silent: 101 - timeout / whole seconds elapsed.
 // Values below 0 (waits above 101 s) are shown as 0.
 unsigned ProgressValue(int32_t timeoutSec, int64_t wholeSeconds) {
@@ -34,10 +33,7 @@ unsigned ProgressValue(int32_t timeoutSec, int64_t wholeSeconds) {
 }  // namespace
 
 int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode) {
-  int state = kStart;
-  uint8_t code = 0;
-  size_t length = 0;
-  size_t index = 0;
+  FrameReader reader(buffer, capacity);
   int64_t activity = m_clock->NowMs();
   m_waitEndedByDeviceError = false;
   m_responseLength = 0;
@@ -46,50 +42,27 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     uint8_t byte = 0;
     const bool delivered = m_port && m_port->ReadOneByte(&byte) == 1;
     if (delivered) {
-      if (state != kStart) activity = m_clock->NowMs();
-      switch (state) {
-        case kStart:
-          if (byte == FRAME_START) state = kCode;
-          break;
-        case kCode:
-          code = byte;
-          index = 0;
-          state = kLength;
-          break;
-        case kLength:
-          length = byte;
-          state = length == 0 ? kChecksum : kPayload;
-          break;
-        case kPayload:
-          // Bytes past the caller's buffer are read to the frame's end but not stored.
-          if (index < capacity) buffer[index] = byte;
-          ++index;
-          if (index >= length) state = kChecksum;
-          break;
-        case kChecksum:
-          // The checksum is never verified.
-          state = kEnd;
-          break;
-        case kEnd:
-          state = kStart;
-          if (byte != FRAME_END) break;  // frame dropped
-          if (code == expectedCode) {
-            m_responseLength = length;
-            return 0;
-          }
-          if (code == EVENT_DEVICE_START) {
-            m_info->m_lastStartEvent = DeviceStartText(capacity > 0 ? buffer[0] : 0);
-            // The event's payload is not the response: clear what it left in the buffer.
-            std::memset(buffer, 0, capacity < length ? capacity : length);
-          } else if (code == EVENT_DEVICE_ERROR) {
-            // A modem error never counts as the expected response.
-            m_info->m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
-            m_waitEndedByDeviceError = true;
-            return 1;
-          } else {
-            std::memset(buffer, 0, capacity < length ? capacity : length);
-          }
-          break;
+      // Every byte of a frame after its '<' restarts the activity clock, the end byte of a
+      // dropped frame included; bytes outside a frame and the '<' itself do not.
+      if (reader.InFrame()) activity = m_clock->NowMs();
+      if (reader.Feed(byte) == FrameReader::Step::FRAME_COMPLETE) {
+        const uint8_t code = reader.Code();
+        if (code == expectedCode) {
+          m_responseLength = reader.Length();
+          return 0;
+        }
+        if (code == EVENT_DEVICE_START) {
+          m_info->m_lastStartEvent = DeviceStartText(capacity > 0 ? buffer[0] : 0);
+          // The event's payload is not the response: clear what it left in the buffer.
+          reader.ClearStored();
+        } else if (code == EVENT_DEVICE_ERROR) {
+          // A modem error never counts as the expected response.
+          m_info->m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
+          m_waitEndedByDeviceError = true;
+          return 1;
+        } else {
+          reader.ClearStored();
+        }
       }
     }
 
@@ -99,8 +72,9 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
       m_clock->SleepMs(600);
       return 1;
     }
+    // The progress shows only between frames, never while one is being received.
     const auto wholeSeconds = static_cast<int64_t>(elapsed);
-    if (state == kStart && wholeSeconds != 0) {
+    if (!reader.InFrame() && wholeSeconds != 0) {
       wchar_t text[64];
       std::swprintf(text, 64, protocol_texts::WAIT_PROGRESS_FORMAT, ProgressValue(m_timeoutSec, wholeSeconds));
       SetStatus(text);

@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiverCase{"PayloadLongerThanBuffer",
                      Concat({Frame(0x4A, std::vector<uint8_t>(40, 0x77)), Frame(0x4A, {1})}), 0,
                      std::vector<uint8_t>(RESPONSE_BUFFER_SIZE, 0x77), L"", L""},
-        ReceiverCase{"ForeignCodeIgnored", Concat({Frame(0x49, {1, 2, 3}), Frame(0x4A, {4})}), 0, {4}, L"", L""}),
+        ReceiverCase{"ForeignCodeIgnored", Concat({Frame(0x49, {1, 2, 3}), Frame(0x4A, {4})}), 0, {4}, L"", L""},
+        ReceiverCase{"StartAndEndBytesInsideThePayloadAreData",
+                     Frame(0x4A, {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}), 0,
+                     {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}, L"", L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitResponseTest, SilentModemTimesOutWithProgressAndPause) {
@@ -123,6 +126,36 @@ TEST(WaitResponseTest, NoiseDoesNotExtendTheWaitButAForeignFrameRestartsIt) {
     EXPECT_EQ(f.status.Entries().back().atMs - start, 3600);
     EXPECT_EQ(buffer[0], 0) << "an ignored frame leaves no payload behind";
   }
+}
+
+namespace {
+
+// The bytes of a frame, each 1.5 s after the one before, the '<' at once. Only the bytes after
+// the '<' restart the time-out, so the code must come within the first two seconds.
+void FeedSlowly(ScriptedDevice& device, const std::vector<uint8_t>& frame, int64_t startMs) {
+  for (size_t i = 0; i < frame.size(); ++i) device.Feed({frame[i]}, startMs + 1500 * static_cast<int64_t>(i));
+}
+
+}  // namespace
+
+TEST(WaitResponseTest, EachByteOfAFrameRestartsTheTimeout) {
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
+  EXPECT_EQ(Hex(std::vector<uint8_t>(buffer, buffer + 4)), "01 02 03 00");
+  EXPECT_EQ(f.clock.NowMs() - start, 1500 * 7) << "the wait ends with the frame's end byte";
+}
+
+TEST(WaitResponseTest, NoProgressTextWhileAFrameIsBeingReceived) {
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
+  // Every gap of the frame lasts into its second second: silence there would show progress.
+  EXPECT_EQ(f.status.Texts(), std::vector<std::wstring>{});
 }
 
 TEST(WaitResponseTest, StartEventRestartsTheFullTimeout) {

@@ -148,6 +148,22 @@ TEST(InfoTableTest, DecodesTheEntryFields) {
   EXPECT_EQ(second.m_status, RestartReasonText(3));
 }
 
+TEST(InfoTableTest, TheAreaIsClearedForEveryFragment) {
+  // The second fragment announces two more routers but carries one: the missing entry reads
+  // as zeros, not as what the longer first fragment left in the area.
+  ClientFixture f;
+  f.device->Answer(0x85, Concat({Fragment(12, 0, 10), Fragment(12, 10, 1)}));
+  EXPECT_EQ(f.client->ReadInfoTable(), 0);
+  ASSERT_EQ(f.info.m_routerTable.size(), 12u);
+  ExpectRouter(f.info.m_routerTable[10], 10);
+  const RouterEntry& missing = f.info.m_routerTable[11];
+  EXPECT_EQ(missing.m_serialNumber, std::wstring(9, L'\0'));
+  EXPECT_EQ(missing.m_macAddress, L"00:00:00:00:00:00:00:00");
+  EXPECT_EQ(missing.m_networkAddress, 0);
+  EXPECT_EQ(missing.m_parentAddress, 0);
+  EXPECT_EQ(missing.m_status, RestartReasonText(0));
+}
+
 TEST(InfoTableTest, UnsentRequestFailsWithoutWaiting) {
   ClientFixture f;
   f.info.m_routerTable.resize(3);
