@@ -15,6 +15,8 @@ void FrameReader::ClearStored() {
 }
 
 FrameReader::Step FrameReader::Drop() {
+  // What the dropped frame stored must not pass for payload of a later frame.
+  ClearStored();
   m_phase = Phase::START;
   return Step::DROPPED;
 }

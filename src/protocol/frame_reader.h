@@ -7,8 +7,10 @@
 // is up to its user.
 //
 // The payload goes into a buffer the caller gives, from its first byte on; bytes past the
-// buffer's capacity are read to the frame's end but not stored. The byte at which a frame is
-// dropped is not looked at again, so a '<' there does not open a new frame.
+// buffer's capacity are read to the frame's end but not stored. A dropped frame leaves nothing
+// behind: the bytes it stored are zero again, so bytes a later frame does not carry stay zero.
+// The byte at which a frame is dropped is not looked at again, so a '<' there does not open a
+// new frame.
 
 // Which frames a reader takes: a frame whose code or length byte is refused is dropped at
 // that byte. Null takes every value. The checksum is never examined by the reader.

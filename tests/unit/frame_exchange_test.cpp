@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                      Concat({Frame(0x4A, std::vector<uint8_t>(40, 0x77)), Frame(0x4A, {1})}), 0,
                      std::vector<uint8_t>(RESPONSE_BUFFER_SIZE, 0x77), L"", L""},
         ReceiverCase{"ForeignCodeIgnored", Concat({Frame(0x49, {1, 2, 3}), Frame(0x4A, {4})}), 0, {4}, L"", L""},
+        // A dropped frame leaves nothing behind: bytes the next frame does not carry stay zero.
+        ReceiverCase{"DroppedFrameLeavesNoPayloadBehind",
+                     Concat({{0x3C, 0x4A, 0x03, 0x07, 0x08, 0x09, 0x43, 0x00}, Frame(0x4A, {1})}), 0, {1}, L"", L""},
+        ReceiverCase{"EmptyStartEventAfterADroppedFrame",
+                     Concat({{0x3C, 0x4A, 0x01, 0x04, 0x4F, 0x3C}, Frame('M'), Frame(0x4A, {2})}), 0, {2},
+                     L"общий сброс (не детализированный)", L""},
         ReceiverCase{"StartAndEndBytesInsideThePayloadAreData",
                      Frame(0x4A, {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}), 0,
                      {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}, L"", L""}),

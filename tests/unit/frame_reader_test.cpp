@@ -127,6 +127,16 @@ TEST(FrameReaderTest, ResetForgetsAFrameHalfWay) {
   EXPECT_EQ(buffer[1], 0x34);
 }
 
+TEST(FrameReaderTest, ADroppedFrameLeavesNothingInTheBuffer) {
+  uint8_t buffer[4] = {0, 0, 0, 0xAA};
+  FrameReader reader(buffer, 3);
+  std::string steps;
+  for (uint8_t byte : {0x3C, 0x4A, 0x04, 0x07, 0x08, 0x09, 0x0A, 0x41, 0x00}) steps += Letter(reader.Feed(byte));
+  for (uint8_t byte : Frame(0x4A, {1})) steps += Letter(reader.Feed(byte));
+  EXPECT_EQ(steps, "........D.....F");
+  EXPECT_EQ(Hex(std::vector<uint8_t>(buffer, buffer + 4)), "01 00 00 AA");
+}
+
 TEST(FrameReaderTest, ClearStoredZeroesWhatTheLastFrameStored) {
   uint8_t buffer[4] = {0, 0, 0, 0xAA};
   FrameReader reader(buffer, 3);
