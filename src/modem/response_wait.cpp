@@ -1,6 +1,6 @@
-// The request/response exchange of ModemClient: sending a frame, the byte-driven response
-// receiver with its time-out and progress texts, and the keep-alive request.
-#include <cstring>
+// The response receiver of ModemClient: the frames of the line taken apart by the frame
+// reader, with the time-out that every byte of a frame restarts, the progress texts of a silent
+// line and the handling of the modem's event frames.
 #include <cwchar>
 
 #include "modem/modem_client.h"
@@ -9,19 +9,10 @@
 #include "protocol/frame_reader.h"
 #include "protocol/protocol_texts.h"
 
-ModemClient::ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock)
-    : m_port(port), m_info(info), m_status(status), m_clock(clock ? clock : &SystemClock()) {}
-
-void ModemClient::SetStatus(const std::wstring& text) {
-  if (m_status) m_status->SetText(text);
-}
-
-bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
-  if (!m_port) return false;
-  return m_port->WriteFrame(frame, length) == length;
-}
-
 namespace {
+
+// How long the time-out text stays before the wait returns, ms.
+constexpr int64_t TIMEOUT_TEXT_PAUSE_MS = 600;
 
 // Progress value shown while the line is silent: 101 - timeout / whole seconds elapsed.
 // Values below 0 (waits above 101 s) are shown as 0.
@@ -69,7 +60,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     const double elapsed = static_cast<double>(m_clock->NowMs() - activity) / 1000.0;
     if (elapsed >= m_timeoutSec) {
       SetStatus(protocol_texts::WAIT_TIMEOUT);
-      m_clock->SleepMs(600);
+      m_clock->SleepMs(TIMEOUT_TEXT_PAUSE_MS);
       return 1;
     }
     // The progress shows only between frames, never while one is being received.
@@ -80,33 +71,4 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
       SetStatus(text);
     }
   }
-}
-
-int ModemClient::KeepAlive() {
-  const auto frame = BuildFrame(CMD_SERIAL_NUMBER);
-  if (!SendRequest(frame.data(), frame.size())) return 1;
-  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
-  return WaitResponse(buffer, sizeof buffer, CMD_SERIAL_NUMBER | RESPONSE_BIT) == 1 ? 1 : 0;
-}
-
-int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,
-                          size_t payloadLength, uint8_t* buffer, size_t capacity,
-                          const std::wstring& noAnswerText) {
-  SetStatus(statusText);
-  const auto frame = BuildFrame(code, payload, payloadLength);
-  if (!SendRequest(frame.data(), frame.size())) {
-    SetStatus(protocol_texts::WRITE_FAILED);
-    return 1;
-  }
-  std::memset(buffer, 0, capacity);
-  if (WaitResponse(buffer, capacity, code | RESPONSE_BIT) == 1) {
-    ReportWaitFailure(noAnswerText);
-    return 1;
-  }
-  return 0;
-}
-
-void ModemClient::ReportWaitFailure(const std::wstring& noAnswerText) {
-  // A wait that a DEVICE ERROR ended shows the modem's error text, not the no-answer text.
-  SetStatus(m_waitEndedByDeviceError ? m_info->m_lastErrorEvent : noAnswerText);
 }

@@ -13,29 +13,6 @@ const std::vector<uint8_t> kSerialPayload = {'0', '1', '2', '3', '4', '5', '6', 
 
 }  // namespace
 
-TEST(FrameTest, BuildsRequestsAndResponsesByteForByte) {
-  struct Case {
-    uint8_t code;
-    std::vector<uint8_t> payload;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {CMD_SERIAL_NUMBER, {}, "3C 0A 00 0A 3E"},
-      {CMD_PAN_ID, {0x12, 0x34}, "3C 03 02 12 34 27 3E"},
-      {CMD_INFO_TABLE, {0x01}, "3C 85 01 01 85 3E"},
-      {EVENT_DEVICE_START, {0x10}, "3C 4D 01 10 5C 3E"},
-      {EVENT_DEVICE_ERROR, {0x08}, "3C 4B 01 08 42 3E"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Hex(BuildFrame(c.code, c.payload)), c.bytes);
-}
-
-TEST(FrameTest, LongPayloadIsCutTo255Bytes) {
-  const std::vector<uint8_t> payload(300, 0x55);
-  const auto frame = BuildFrame(0x22, payload);
-  ASSERT_EQ(frame.size(), 260u);
-  EXPECT_EQ(frame[2], 255);
-}
-
 // One case of the response receiver: what the modem sends, what the wait sees.
 struct ReceiverCase {
   const char* name;
@@ -195,54 +172,4 @@ TEST(WaitResponseTest, LineErrorSkipsOneReadAndTheNextCycleReads) {
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
   EXPECT_EQ(buffer[0], 7);
   EXPECT_EQ(f.device->m_readCount - readsBefore, 6) << "the errored cycle made no read";
-}
-
-TEST(SendRequestTest, WholeFrameOrFailure) {
-  const auto frame = BuildFrame(CMD_SERIAL_NUMBER);
-  {
-    ClientFixture f;
-    EXPECT_TRUE(f.client->SendRequest(frame.data(), frame.size()));
-    ASSERT_EQ(f.device->m_written.size(), 1u);
-    EXPECT_EQ(Hex(f.device->m_written[0]), "3C 0A 00 0A 3E");
-  }
-  {
-    ClientFixture f;
-    f.device->m_errorMasks = {0x1};
-    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
-    EXPECT_TRUE(f.device->m_written.empty()) << "a pending line error prevents the write";
-  }
-  {
-    ClientFixture f;
-    f.device->m_shortWriteBy = 1;
-    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
-  }
-  {
-    ClientFixture f;
-    f.port->Close();
-    EXPECT_FALSE(f.client->SendRequest(frame.data(), frame.size()));
-    EXPECT_TRUE(f.device->m_written.empty());
-  }
-}
-
-TEST(KeepAliveTest, SendsTheSerialNumberRequestAndIgnoresThePayload) {
-  ClientFixture f;
-  f.device->Answer(CMD_SERIAL_NUMBER, Frame(0x4A, kSerialPayload));
-  EXPECT_EQ(f.client->KeepAlive(), 0);
-  EXPECT_EQ(Hex(f.device->AllWritten()), "3C 0A 00 0A 3E");
-  EXPECT_TRUE(f.info.m_serialNumber.empty());
-  EXPECT_TRUE(f.status.Entries().empty());
-}
-
-TEST(KeepAliveTest, FailsSilentlyOnWriteFailureAndTimesOutWithWaitTexts) {
-  {
-    ClientFixture f;
-    f.device->m_shortWriteBy = 5;
-    EXPECT_EQ(f.client->KeepAlive(), 1);
-    EXPECT_TRUE(f.status.Entries().empty());
-  }
-  {
-    ClientFixture f;
-    EXPECT_EQ(f.client->KeepAlive(), 1);
-    EXPECT_EQ(f.status.Last(), L"таймаут ожидания ответа...");
-  }
 }

@@ -1,0 +1,48 @@
+// The request side of ModemClient: the client itself, sending a request frame, the common
+// steps of one command (status text, request, wait, failure text) and the keep-alive request.
+#include <cstring>
+
+#include "modem/modem_client.h"
+#include "protocol/frame.h"
+#include "protocol/protocol_texts.h"
+
+ModemClient::ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock)
+    : m_port(port), m_info(info), m_status(status), m_clock(clock ? clock : &SystemClock()) {}
+
+void ModemClient::SetStatus(const std::wstring& text) {
+  if (m_status) m_status->SetText(text);
+}
+
+bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
+  if (!m_port) return false;
+  return m_port->WriteFrame(frame, length) == length;
+}
+
+int ModemClient::KeepAlive() {
+  const auto frame = BuildFrame(CMD_SERIAL_NUMBER);
+  if (!SendRequest(frame.data(), frame.size())) return 1;
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  return WaitResponse(buffer, sizeof buffer, CMD_SERIAL_NUMBER | RESPONSE_BIT) == 1 ? 1 : 0;
+}
+
+int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,
+                          size_t payloadLength, uint8_t* buffer, size_t capacity,
+                          const std::wstring& noAnswerText) {
+  SetStatus(statusText);
+  const auto frame = BuildFrame(code, payload, payloadLength);
+  if (!SendRequest(frame.data(), frame.size())) {
+    SetStatus(protocol_texts::WRITE_FAILED);
+    return 1;
+  }
+  std::memset(buffer, 0, capacity);
+  if (WaitResponse(buffer, capacity, code | RESPONSE_BIT) == 1) {
+    ReportWaitFailure(noAnswerText);
+    return 1;
+  }
+  return 0;
+}
+
+void ModemClient::ReportWaitFailure(const std::wstring& noAnswerText) {
+  // A wait that a DEVICE ERROR ended shows the modem's error text, not the no-answer text.
+  SetStatus(m_waitEndedByDeviceError ? m_info->m_lastErrorEvent : noAnswerText);
+}
