@@ -147,7 +147,7 @@ int veskMonitor::MonitorWorker(CveskConfigDlg* main) {
     }
   }
   if (client) {
-    ListenForEvents(*client, *monitor->m_rows);
+    ListenForEvents(*main->m_port, client->m_listening, *main->m_clock, *monitor->m_rows);
     std::lock_guard<std::mutex> lock(monitor->m_clientLock);
     main->m_client.reset();
   }

@@ -1,5 +1,5 @@
-// The monitor's event list as the listener uses it: from a worker thread, with an index past
-// the end, with rows gone meanwhile, and the one-line scrolling.
+// The monitor's event list as the listener's sink: rows from a worker thread with their texts,
+// at the end of the list, and the one-line scrolling.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -34,34 +34,44 @@ class QtEventListTest : public ::testing::Test {
     worker.join();
     ASSERT_TRUE(finished);
   }
-  void AddRow(int n) {
-    const int index = m_rows.InsertItem(m_rows.Count(), L"row " + std::to_wstring(n));
-    m_rows.SetItemText(index, 1, L"Start");
-    m_rows.ScrollOneLine();
-  }
+  // A start event received at millisecond n of 14:07:09 on 5 March 2013.
+  void AddRow(int n) { m_rows.OnEvent({{2013, 3, 5, 14, 7, 9, n}, EventKind::DEVICE_START, 0x10}); }
+  static QString TimeOf(int n) { return QString("05-03-13 14.07.09.%1").arg(n, 4, 10, QChar('0')); }
   QTreeWidget m_list;
   QtEventList m_rows;
 };
 
-TEST_F(QtEventListTest, RowsFromAWorkerThreadArriveInOrder) {
+TEST_F(QtEventListTest, RowsFromAWorkerThreadArriveInOrderWithTheirThreeTexts) {
   OnWorker([&] {
     for (int n = 0; n < 5; ++n) AddRow(n);
+    m_rows.OnEvent({{2013, 11, 2, 8, 30, 0, 7}, EventKind::DEVICE_ERROR, 0x02});
   });
-  ASSERT_EQ(m_list.topLevelItemCount(), 5);
+  ASSERT_EQ(m_list.topLevelItemCount(), 6);
   for (int n = 0; n < 5; ++n) {
-    EXPECT_EQ(m_list.topLevelItem(n)->text(0), QString("row %1").arg(n));
+    EXPECT_EQ(m_list.topLevelItem(n)->text(0), TimeOf(n));
     EXPECT_EQ(m_list.topLevelItem(n)->text(1), "Start");
+    EXPECT_EQ(m_list.topLevelItem(n)->text(2), QString::fromStdWString(L"перезапуск при контроле сетевой активности"));
   }
+  EXPECT_EQ(m_list.topLevelItem(5)->text(0), "02-11-13 08.30.00.0007");
+  EXPECT_EQ(m_list.topLevelItem(5)->text(1), "Error");
+  EXPECT_EQ(m_list.topLevelItem(5)->text(2), QString::fromStdWString(L"нет асинхронной реакции от PIM"));
 }
 
-TEST_F(QtEventListTest, AnIndexPastTheEndAppendsAndAGoneRowIsIgnored) {
-  EXPECT_EQ(m_rows.InsertItem(0, L"a"), 0);
-  EXPECT_EQ(m_rows.InsertItem(7, L"b"), 1);
-  EXPECT_EQ(m_list.topLevelItem(1)->text(0), "b");
+TEST_F(QtEventListTest, ARowGoesAtTheEndAndLeavesTheOthersAsTheyWere) {
+  auto* old = new QTreeWidgetItem(QStringList{"old", "Start", "old text"});
+  m_list.addTopLevelItem(old);
+  AddRow(1);
+  ASSERT_EQ(m_list.topLevelItemCount(), 2);
+  EXPECT_EQ(m_list.topLevelItem(0), old);
+  EXPECT_EQ(old->text(0), "old");
+  EXPECT_EQ(old->text(2), "old text");
+  EXPECT_EQ(m_list.topLevelItem(1)->text(0), TimeOf(1));
+  // An emptied list ("Очистить") takes the next row as its first.
   m_list.clear();
-  m_rows.SetItemText(1, 2, L"lost");
-  EXPECT_EQ(m_rows.Count(), 0);
-  EXPECT_EQ(m_rows.InsertItem(1, L"c"), 0);
+  AddRow(2);
+  ASSERT_EQ(m_list.topLevelItemCount(), 1);
+  EXPECT_EQ(m_list.topLevelItem(0)->text(0), TimeOf(2));
+  EXPECT_EQ(m_list.topLevelItem(0)->text(1), "Start");
 }
 
 TEST_F(QtEventListTest, AListAtItsEndKeepsShowingTheNewestRow) {

@@ -1,45 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "modem/modem_client.h"
 #include "protocol/event_listener.h"
+#include "protocol/event_record.h"
 #include "protocol/frame.h"
-#include "recording_status_line.h"
 #include "scripted_device.h"
 #include "serial/serial_port.h"
 #include "virtual_clock.h"
 
 namespace {
 
-// The monitor's list: rows of three columns, with the virtual time each row was inserted.
-class RecordingEventList : public EventList {
+// Keeps every record with the virtual time it was reported at.
+class RecordingSink : public EventSink {
  public:
-  explicit RecordingEventList(Clock& clock) : m_clock(clock) {}
-  using Row = std::array<std::wstring, 3>;
-
-  int Count() override { return static_cast<int>(m_rows.size()); }
-  int InsertItem(int index, const std::wstring& text) override {
-    m_askedIndexes.push_back(index);
-    // A sorted list may put the item elsewhere; `m_insertAt` plays that part.
-    const int used = m_insertAt >= 0 ? m_insertAt : index;
-    m_rows.insert(m_rows.begin() + used, Row{text, L"", L""});
-    m_insertedAtMs.push_back(m_clock.NowMs());
-    return used;
+  explicit RecordingSink(Clock& clock) : m_clock(clock) {}
+  void OnEvent(const EventRecord& record) override {
+    m_records.push_back(record);
+    m_reportedAtMs.push_back(m_clock.NowMs());
   }
-  void SetItemText(int index, int column, const std::wstring& text) override {
-    m_rows.at(index).at(column) = text;
-  }
-  void ScrollOneLine() override { ++m_scrolls; }
-
-  std::vector<Row> m_rows;
-  std::vector<int> m_askedIndexes;
-  std::vector<int64_t> m_insertedAtMs;
-  int m_scrolls = 0;
-  int m_insertAt = -1;
+  std::vector<EventRecord> m_records;
+  std::vector<int64_t> m_reportedAtMs;
 
  private:
   Clock& m_clock;
@@ -65,35 +50,33 @@ class StoppingDevice : public ScriptedDevice {
   int64_t m_stopAtMs;
 };
 
-// A monitoring run: an open port on the stopping device, a client and the list.
+// A monitoring run: an open port on the stopping device, the keep-listening flag and the sink.
 struct ListenerFixture {
   VirtualClock clock;
   StoppingDevice* device;
   std::unique_ptr<SerialPort> port;
-  ModemInfo info;
-  RecordingStatusLine status{&clock};
-  std::unique_ptr<ModemClient> client;
-  RecordingEventList list{clock};
+  std::atomic<int32_t> listening{0};
+  RecordingSink sink{clock};
 
   explicit ListenerFixture(int64_t stopAfterMs) {
     auto owned = std::make_unique<StoppingDevice>(clock, clock.NowMs() + stopAfterMs);
     device = owned.get();
     port = std::make_unique<SerialPort>(L"COM1", std::move(owned));
     port->Open();
-    client = std::make_unique<ModemClient>(port.get(), &info, &status, &clock);
-    device->m_flag = &client->m_listening;
+    device->m_flag = &listening;
   }
+  int Listen() { return ListenForEvents(*port, listening, clock, sink); }
 };
 
 const std::wstring kTime = L"05-03-13 14.07.09.0042";  // the virtual clock's local time
 
 }  // namespace
 
-TEST(EventListenerTest, AppendsOneRowPerEventFrameAndNothingElse) {
+TEST(EventListenerTest, ReportsOneRecordPerEventFrameAndNothingElse) {
   struct Case {
     const char* name;
     std::vector<uint8_t> line;
-    std::vector<std::array<std::wstring, 2>> rows;  // columns 1 and 2
+    std::vector<std::array<std::wstring, 2>> rows;  // the texts of columns 1 and 2
   };
   const std::vector<uint8_t> serialResponse = Frame(0x4A, {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
   const Case cases[] = {
@@ -103,6 +86,8 @@ TEST(EventListenerTest, AppendsOneRowPerEventFrameAndNothingElse) {
       {"ResponseFrame", serialResponse, {}},
       {"LengthTwo", {0x3C, 0x4D, 0x02, 0x01, 0x02, 0x00, 0x3E}, {}},
       {"SecondStartByteInPlaceOfCode", {0x3C, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E}, {}},
+      {"StartByteInPlaceOfLength", {0x3C, 0x4D, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E}, {}},
+      {"StartByteInPlaceOfEnd", {0x3C, 0x4D, 0x01, 0x00, 0x4C, 0x3C, 0x4D, 0x01, 0x00, 0x4C, 0x3E}, {}},
       {"DroppedAtSixthByteThenError",
        {0x3C, 0x4D, 0x01, 0x00, 0x4C, 0x41, 0x3C, 0x4B, 0x01, 0x04, 0x4E, 0x3E},
        {{L"Error", L"ошибка сетевого статуса узла"}}},
@@ -119,28 +104,40 @@ TEST(EventListenerTest, AppendsOneRowPerEventFrameAndNothingElse) {
     ListenerFixture f(5000);
     // The listener raises the flag itself; the bytes come after a few idle passes.
     f.device->Feed(c.line, f.clock.NowMs() + 1000);
-    EXPECT_EQ(ListenForEvents(*f.client, f.list), 0);
-    ASSERT_EQ(f.list.m_rows.size(), c.rows.size());
+    EXPECT_EQ(f.Listen(), 0);
+    ASSERT_EQ(f.sink.m_records.size(), c.rows.size());
     for (size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(f.list.m_rows[i][0], kTime);
-      EXPECT_EQ(f.list.m_rows[i][1], c.rows[i][0]);
-      EXPECT_EQ(f.list.m_rows[i][2], c.rows[i][1]);
+      const EventRowTexts row = EventRowTextsOf(f.sink.m_records[i]);
+      EXPECT_EQ(row.time, kTime);
+      EXPECT_EQ(row.kind, c.rows[i][0]);
+      EXPECT_EQ(row.description, c.rows[i][1]);
     }
-    EXPECT_EQ(f.list.m_scrolls, static_cast<int>(c.rows.size()));
     EXPECT_TRUE(f.device->m_written.empty());  // the listener sends nothing
-    EXPECT_TRUE(f.status.Entries().empty());   // nor reports anything
   }
+}
+
+TEST(EventListenerTest, RecordsCarryTheKindTheCodeAndTheLocalTimeOfReception) {
+  ListenerFixture f(5000);
+  f.clock.SetLocalTime({2024, 2, 29, 9, 5, 1, 100});
+  f.device->Feed(Concat({Frame('K', {0x40}), Frame('M', {0x81})}), f.clock.NowMs() + 700);
+  EXPECT_EQ(f.Listen(), 0);
+  ASSERT_EQ(f.sink.m_records.size(), 2u);
+  EXPECT_EQ(f.sink.m_records[0].kind, EventKind::DEVICE_ERROR);
+  EXPECT_EQ(f.sink.m_records[0].code, 0x40);
+  EXPECT_EQ(f.sink.m_records[1].kind, EventKind::DEVICE_START);
+  EXPECT_EQ(f.sink.m_records[1].code, 0x81);
+  EXPECT_EQ(FormatEventTime(f.sink.m_records[1].time), L"29-02-24 09.05.01.0100");
 }
 
 TEST(EventListenerTest, StopsWithinOneReadTimeoutPlus40MsOnAnIdleLine) {
   ListenerFixture f(2000);
-  EXPECT_EQ(ListenForEvents(*f.client, f.list), 0);
+  EXPECT_EQ(f.Listen(), 0);
   ASSERT_GE(f.device->m_stoppedAtMs, 0);
   // The read under way when the flag was cleared (300 ms) and the wait after it (40 ms).
   EXPECT_EQ(f.clock.NowMs() - f.device->m_stoppedAtMs, 340);
   // Until then it kept reading, one pass of 340 ms each: reads at 0, 340, .. 1700 and 2040 ms.
   EXPECT_EQ(f.device->m_readCount, 7);
-  EXPECT_EQ(f.client->m_listening, 0);
+  EXPECT_EQ(f.listening, 0);
 }
 
 TEST(EventListenerTest, PassWithoutAReadWaits40Ms) {
@@ -148,17 +145,17 @@ TEST(EventListenerTest, PassWithoutAReadWaits40Ms) {
   f.device->m_errorMasks = {0x01, 0x08, 0x02};  // three passes see a line error and make no read
   const int64_t start = f.clock.NowMs();
   f.device->Feed(Frame('M', {0x00}), start);
-  EXPECT_EQ(ListenForEvents(*f.client, f.list), 0);
-  ASSERT_EQ(f.list.m_rows.size(), 1u);
-  EXPECT_EQ(f.list.m_insertedAtMs[0] - start, 120);
-  EXPECT_EQ(f.list.m_rows[0][2], L"общий сброс (не детализированный)");
+  EXPECT_EQ(f.Listen(), 0);
+  ASSERT_EQ(f.sink.m_records.size(), 1u);
+  EXPECT_EQ(f.sink.m_reportedAtMs[0] - start, 120);
+  EXPECT_EQ(EventRowTextsOf(f.sink.m_records[0]).description, L"общий сброс (не детализированный)");
 }
 
 TEST(EventListenerTest, ClosedPortOnlyWaits) {
   ListenerFixture f(0);
   f.port->Close();
   f.device->Feed(Frame('M', {0x00}));
-  // Nothing can be read; the flag is cleared after some passes from the list's side.
+  // Nothing can be read; the flag is cleared after some passes from the window's side.
   struct CountingClock : Clock {
     VirtualClock* inner;
     std::atomic<int32_t>* flag;
@@ -171,14 +168,13 @@ TEST(EventListenerTest, ClosedPortOnlyWaits) {
     LocalTime LocalNow() override { return inner->LocalNow(); }
   } clock;
   clock.inner = &f.clock;
-  clock.flag = &f.client->m_listening;
-  f.client->m_clock = &clock;
+  clock.flag = &f.listening;
   const int64_t start = f.clock.NowMs();
-  EXPECT_EQ(ListenForEvents(*f.client, f.list), 0);
+  EXPECT_EQ(ListenForEvents(*f.port, f.listening, clock, f.sink), 0);
   EXPECT_EQ(clock.sleeps, 5);
   EXPECT_EQ(f.clock.NowMs() - start, 200);
   EXPECT_EQ(f.device->m_readCount, 0);
-  EXPECT_TRUE(f.list.m_rows.empty());
+  EXPECT_TRUE(f.sink.m_records.empty());
 }
 
 TEST(EventListenerTest, FormatsTheLocalTimeOfReception) {
@@ -196,30 +192,24 @@ TEST(EventListenerTest, FormatsTheLocalTimeOfReception) {
   for (const auto& c : cases) EXPECT_EQ(FormatEventTime(c.time), c.text);
 }
 
-TEST(EventListenerTest, AppendEventRowWritesIntoTheRowTheInsertionReturned) {
-  VirtualClock clock;
-  clock.SetLocalTime({2013, 11, 2, 8, 30, 0, 7});
-  RecordingEventList list(clock);
-  list.m_rows.push_back({L"old", L"Start", L"old text"});
-  list.m_insertAt = 0;  // the list puts new items first
-  AppendEventRow(0x02, 'K', list, clock);
-  ASSERT_EQ(list.m_askedIndexes, std::vector<int>{1});  // asked for the end of the list
-  ASSERT_EQ(list.m_rows.size(), 2u);
-  EXPECT_EQ(list.m_rows[0], (RecordingEventList::Row{L"02-11-13 08.30.00.0007", L"Error", L"нет асинхронной реакции от PIM"}));
-  EXPECT_EQ(list.m_rows[1], (RecordingEventList::Row{L"old", L"Start", L"old text"}));
-  EXPECT_EQ(list.m_scrolls, 1);
-}
-
-TEST(EventListenerTest, AppendEventRowAddsAtTheEndAndScrollsOneLinePerRow) {
-  VirtualClock clock;
-  RecordingEventList list(clock);
-  AppendEventRow(0x01, 'M', list, clock);
-  AppendEventRow(0x40, 'K', list, clock);
-  AppendEventRow(0x40, 'M', list, clock);
-  EXPECT_EQ(list.m_askedIndexes, (std::vector<int>{0, 1, 2}));
-  ASSERT_EQ(list.m_rows.size(), 3u);
-  EXPECT_EQ(list.m_rows[0], (RecordingEventList::Row{kTime, L"Start", L"перезапуск при принудительном дистанционном сбросе"}));
-  EXPECT_EQ(list.m_rows[1], (RecordingEventList::Row{kTime, L"Error", L"неизвестная команда"}));
-  EXPECT_EQ(list.m_rows[2], (RecordingEventList::Row{kTime, L"Start", L"перезапуск при принудительном исключении из сети"}));
-  EXPECT_EQ(list.m_scrolls, 3);
+TEST(EventListenerTest, RowTextsOfARecord) {
+  struct Case {
+    EventRecord record;
+    std::wstring time, kind, description;
+  };
+  const Case cases[] = {
+      {{{2013, 11, 2, 8, 30, 0, 7}, EventKind::DEVICE_ERROR, 0x02}, L"02-11-13 08.30.00.0007", L"Error",
+       L"нет асинхронной реакции от PIM"},
+      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x01}, kTime, L"Start",
+       L"перезапуск при принудительном дистанционном сбросе"},
+      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_ERROR, 0x40}, kTime, L"Error", L"неизвестная команда"},
+      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x40}, kTime, L"Start",
+       L"перезапуск при принудительном исключении из сети"},
+  };
+  for (const auto& c : cases) {
+    const EventRowTexts row = EventRowTextsOf(c.record);
+    EXPECT_EQ(row.time, c.time);
+    EXPECT_EQ(row.kind, c.kind);
+    EXPECT_EQ(row.description, c.description);
+  }
 }

@@ -30,39 +30,31 @@ std::atomic<std::atomic<int32_t>*> g_monitorFlag{nullptr};
 void Print(std::ostream& out, const std::string& text) { out << text << std::flush; }
 void PrintJson(std::ostream& out, const nlohmann::json& j) { out << j.dump() << std::endl; }
 
-// The event list of the monitor window, printed instead of shown: one line per event.
-class PrintingEventList : public EventList {
+// The monitor window's event list, printed instead of shown: one line per event.
+class PrintingEventSink : public EventSink {
  public:
-  PrintingEventList(std::ostream& out, bool json, std::optional<int> limit, std::atomic<int32_t>& listening)
+  PrintingEventSink(std::ostream& out, bool json, std::optional<int> limit, std::atomic<int32_t>& listening)
       : m_out(out), m_json(json), m_limit(limit), m_listening(listening) {}
-  int Count() override { return m_count; }
-  int InsertItem(int index, const std::wstring& text) override {
-    m_row = EventRow{text, L"", L""};
-    return index;
-  }
-  void SetItemText(int, int column, const std::wstring& text) override {
-    if (column == 1) m_row.event = text;
-    if (column != 2) return;
-    m_row.description = text;
-    if (m_json) PrintJson(m_out, EventRowJson(m_row));
-    else Print(m_out, EventRowText(m_row));
+  void OnEvent(const EventRecord& record) override {
+    const EventRowTexts texts = EventRowTextsOf(record);
+    const EventRow row{texts.time, texts.kind, texts.description};
+    if (m_json) PrintJson(m_out, EventRowJson(row));
+    else Print(m_out, EventRowText(row));
     ++m_count;
     if (m_limit && m_count >= *m_limit) m_listening = 0;
   }
-  void ScrollOneLine() override {}
 
  private:
   std::ostream& m_out;
   bool m_json;
   std::optional<int> m_limit;
   std::atomic<int32_t>& m_listening;
-  EventRow m_row;
   int m_count = 0;
 };
 
 int RunMonitor(const CtlRequest& request, ModemClient& client, CtlEnvironment& env) {
   client.SetStatus(operation_texts::MONITORING);
-  PrintingEventList list(env.out, request.json, request.monitorCount, client.m_listening);
+  PrintingEventSink sink(env.out, request.json, request.monitorCount, client.m_listening);
   std::mutex mutex;
   std::condition_variable wake;
   bool done = false;
@@ -75,7 +67,7 @@ int RunMonitor(const CtlRequest& request, ModemClient& client, CtlEnvironment& e
     });
   }
   g_monitorFlag = &client.m_listening;
-  ListenForEvents(client, list);
+  ListenForEvents(*client.m_port, client.m_listening, *client.m_clock, sink);
   g_monitorFlag = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex);
