@@ -220,6 +220,7 @@ TEST(SimModemTest, BrokenAndUnknownRequestsGetDeviceError) {
   SimFixture f;
   f.Make();
   EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0B, 0x3E})), "3C 4B 01 00 4A 3E");    // wrong checksum
+  EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0A, 0x3C})), "3C 4B 01 00 4A 3E");    // wrong end byte
   EXPECT_EQ(Hex(f.Ask(Frame(0x55))), "3C 4B 01 40 0A 3E");                      // unknown command
   EXPECT_EQ(Hex(f.Ask(Frame(CMD_PAN_ID, {0x01}))), "3C 4B 01 00 4A 3E");        // wrong length
   EXPECT_EQ(Hex(f.Ask({0x00, 0x3C, 0x0A, 0x00, 0x0A, 0x3E})).substr(0, 8), "3C 4A 09");  // noise skipped

@@ -129,49 +129,30 @@ void SimModem::Receive(const uint8_t* data, size_t length, int64_t nowUs) {
   if (IsDeaf()) {
     Log("deaf: the PC's line settings differ from the modem's interface settings; " + std::to_string(length) +
         " bytes ignored");
-    m_rx = RxState::Start;
+    m_rx.Reset();
     return;
   }
   for (size_t i = 0; i < length; ++i) FeedByte(data[i], nowUs);
 }
 
 void SimModem::FeedByte(uint8_t byte, int64_t nowUs) {
-  if (m_rx != RxState::Start && nowUs - m_rxLastUs > PARTIAL_FRAME_US) m_rx = RxState::Start;
+  if (m_rx.InFrame() && nowUs - m_rxLastUs > PARTIAL_FRAME_US) m_rx.Reset();
   m_rxLastUs = nowUs;
-  switch (m_rx) {
-    case RxState::Start:
-      if (byte == FRAME_START) m_rx = RxState::Code;
-      break;
-    case RxState::Code:
-      m_rxCode = byte;
-      m_rx = RxState::Length;
-      break;
-    case RxState::Length:
-      m_rxLength = byte;
-      m_rxPayload.clear();
-      m_rx = m_rxLength == 0 ? RxState::Checksum : RxState::Payload;
-      break;
-    case RxState::Payload:
-      m_rxPayload.push_back(byte);
-      if (m_rxPayload.size() == m_rxLength) m_rx = RxState::Checksum;
-      break;
-    case RxState::Checksum:
-      m_rxChecksum = byte;
-      m_rx = RxState::End;
-      break;
-    case RxState::End: {
-      m_rx = RxState::Start;
-      const bool intact = byte == FRAME_END &&
-                          m_rxChecksum == FrameChecksum(m_rxCode, m_rxPayload.data(), m_rxPayload.size());
-      if (!intact) {
-        Log("< damaged frame");
-        SendEvent({EVENT_DEVICE_ERROR, ERROR_BAD_FRAME}, nowUs + m_faults.delayMs * 1000);
-        break;
+  switch (m_rx.Feed(byte)) {
+    case FrameReader::Step::NOTHING_YET: return;
+    case FrameReader::Step::DROPPED: break;
+    case FrameReader::Step::FRAME_COMPLETE: {
+      // Unlike the PC, the modem checks the checksum.
+      std::vector<uint8_t> payload(m_rxPayload, m_rxPayload + m_rx.Stored());
+      if (m_rx.Checksum() == FrameChecksum(m_rx.Code(), payload.data(), payload.size())) {
+        HandleRequest(m_rx.Code(), payload, nowUs);
+        return;
       }
-      HandleRequest(m_rxCode, m_rxPayload, nowUs);
       break;
     }
   }
+  Log("< damaged frame");
+  SendEvent({EVENT_DEVICE_ERROR, ERROR_BAD_FRAME}, nowUs + m_faults.delayMs * 1000);
 }
 
 void SimModem::HandleRequest(uint8_t code, const std::vector<uint8_t>& p, int64_t nowUs) {
@@ -369,7 +350,7 @@ void SimModem::Enqueue(int64_t dueUs, std::vector<uint8_t> bytes) { m_queue.empl
 
 void SimModem::Restart(uint8_t reason, int64_t nowUs) {
   m_working = m_saved;
-  m_rx = RxState::Start;
+  m_rx.Reset();
   SendEvent({EVENT_DEVICE_START, reason}, nowUs);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame_reader.h"
 #include "sim_faults.h"
 #include "sim_state.h"
 
@@ -20,6 +21,9 @@ class SimModem {
   using LogFunction = std::function<void(const std::string&)>;
 
   SimModem(const SimState& saved, const SimFaults& faults, int64_t startUs, SaveFunction save = {});
+  // The request reader points into the object's own buffer.
+  SimModem(const SimModem&) = delete;
+  SimModem& operator=(const SimModem&) = delete;
 
   void SetLog(LogFunction log) { m_log = std::move(log); }
 
@@ -41,8 +45,6 @@ class SimModem {
   const SimState& Saved() const { return m_saved; }
 
  private:
-  enum class RxState { Start, Code, Length, Payload, Checksum, End };
-
   void FeedByte(uint8_t byte, int64_t nowUs);
   void HandleRequest(uint8_t code, const std::vector<uint8_t>& payload, int64_t nowUs);
   void HandleInfoTable(int64_t dueUs);
@@ -65,11 +67,9 @@ class SimModem {
   std::optional<uint32_t> m_pcBaud;
   bool m_pcTwoStopBits = false;
 
-  RxState m_rx = RxState::Start;
-  uint8_t m_rxCode = 0;
-  size_t m_rxLength = 0;
-  std::vector<uint8_t> m_rxPayload;
-  uint8_t m_rxChecksum = 0;
+  // Requests from the PC: a whole payload fits.
+  uint8_t m_rxPayload[255] = {};
+  FrameReader m_rx{m_rxPayload, sizeof m_rxPayload};
   int64_t m_rxLastUs = 0;
 
   std::multimap<int64_t, std::vector<uint8_t>> m_queue;  // due time -> bytes, FIFO per time
