@@ -13,8 +13,8 @@
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
-#include "serial/line_settings.h"
 #include "serial/serial_port.h"
+#include "settings/connection_settings.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 

@@ -17,8 +17,3 @@ struct LineSettings {
 
   bool operator==(const LineSettings&) const = default;
 };
-
-// Maps the selected indexes of the connection lists ("Скорость", "Четность", "Бит данных",
-// "Стоповых бит") to line settings; -1 (no selection) or any index outside a list gives
-// 115200 / none / 8 / one stop bit.
-LineSettings LineSettingsFromIndexes(int baudIndex, int parityIndex, int dataBitsIndex, int stopBitsIndex);

@@ -13,10 +13,11 @@ class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
 
-  // Opens `path` (the "\\.\NAME" form) exclusively, saves the device's line settings,
-  // applies `settings` on top of them, sets the read/write bounds and purges both
+  // Opens the device at `path` (UTF-8: a device file such as /dev/ttyUSB0, or \\.\COM3 on
+  // Windows; SerialPort resolves port names to it) exclusively, saves the device's line
+  // settings, applies `settings` on top of them, sets the read/write bounds and purges both
   // directions. False on any failure, with the device left closed.
-  virtual bool Open(const std::wstring& path, const LineSettings& settings) = 0;
+  virtual bool Open(const std::string& path, const LineSettings& settings) = 0;
   // Writes the saved settings back (result ignored) and closes. No-op when closed.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

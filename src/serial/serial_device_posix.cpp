@@ -12,13 +12,11 @@
 #include <chrono>
 #include <thread>
 
-#include "core/text_convert.h"
 #include "serial/line_errors.h"
 #include "serial/serial_device.h"
 #include "serial/serial_texts.h"
 #include "serial/system_error_posix.h"
 #include "serial/termios2_posix.h"
-#include "settings/com_name_map.h"
 
 namespace {
 
@@ -44,28 +42,6 @@ class Deadline {
   SteadyClock::time_point m_end;
 };
 
-// The device file a "\\.\NAME" path stands for: an absolute NAME as it is, a COM name
-// through the port map.
-bool DeviceFileOf(const std::wstring& path, std::string* file, SerialOpenFailure* failure) {
-  static const std::wstring kPrefix = L"\\\\.\\";
-  const std::wstring name = path.starts_with(kPrefix) ? path.substr(kPrefix.size()) : path;
-  if (name.empty()) {
-    *failure = {SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME};
-    return false;
-  }
-  if (name.front() == L'/') {
-    *file = ToUtf8(name);
-    return true;
-  }
-  const auto resolved = ResolvePortName(name);
-  if (!resolved) {
-    *failure = {SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};
-    return false;
-  }
-  *file = *resolved;
-  return true;
-}
-
 bool ReadErrorCounts(int fd, LineErrorCounts* out) {
   serial_icounter_struct icount{};
   if (ioctl(fd, TIOCGICOUNT, &icount) != 0) return false;  // ENOTTY: no counters (ptys, many USB)
@@ -84,7 +60,7 @@ class PosixSerialDevice final : public SerialDevice {
   PosixSerialDevice(const PosixSerialDevice&) = delete;
   PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
 
-  bool Open(const std::wstring& path, const LineSettings& settings) override;
+  bool Open(const std::string& path, const LineSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return m_fd >= 0; }
   uint32_t ClearErrors() override;
@@ -107,17 +83,19 @@ class PosixSerialDevice final : public SerialDevice {
   SerialOpenFailure m_failure;
 };
 
-bool PosixSerialDevice::Open(const std::wstring& path, const LineSettings& settings) {
+bool PosixSerialDevice::Open(const std::string& path, const LineSettings& settings) {
   if (IsOpen()) {
     // The open device stays as it is; a second opening of the same line is refused.
     m_failure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
     return false;
   }
   m_failure = {};
-  std::string file;
-  if (!DeviceFileOf(path, &file, &m_failure)) return false;
+  if (path.empty()) {
+    m_failure = {SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME};
+    return false;
+  }
 
-  m_fd = ::open(file.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (m_fd < 0) return FailOpen(SystemOpenFailure(errno));
   // flock refuses a second opener whoever it is; TIOCEXCL keeps out other programs that
   // do not lock (root passes TIOCEXCL, not the lock).

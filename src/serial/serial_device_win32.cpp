@@ -71,7 +71,7 @@ class Win32SerialDevice final : public SerialDevice {
   Win32SerialDevice(const Win32SerialDevice&) = delete;
   Win32SerialDevice& operator=(const Win32SerialDevice&) = delete;
 
-  bool Open(const std::wstring& path, const LineSettings& settings) override;
+  bool Open(const std::string& path, const LineSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return m_handle != INVALID_HANDLE_VALUE; }
   uint32_t ClearErrors() override;
@@ -88,21 +88,21 @@ class Win32SerialDevice final : public SerialDevice {
   SerialOpenFailure m_failure;
 };
 
-bool Win32SerialDevice::Open(const std::wstring& path, const LineSettings& settings) {
+bool Win32SerialDevice::Open(const std::string& path, const LineSettings& settings) {
   if (IsOpen()) {
     // The open device stays as it is; a second opening of the same line is refused.
     m_failure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
     return false;
   }
   m_failure = {};
-  if (path.empty() || path == L"\\\\.\\") {
+  if (path.empty() || path == "\\\\.\\") {
     m_failure = {SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME};
     return false;
   }
 
   // Read and write, no sharing (exclusive), open existing only. The path is the device
   // name itself ("\\.\COM3"): Windows resolves it.
-  m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+  m_handle = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (m_handle == INVALID_HANDLE_VALUE) {
     m_failure = SystemOpenFailure(GetLastError());

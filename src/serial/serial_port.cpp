@@ -1,9 +1,12 @@
 #include "serial/serial_port.h"
 
+#include "serial/com_name_map.h"
 #include "serial/serial_texts.h"
 
-SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device)
-    : m_path(L"\\\\.\\" + name), m_handle(device ? std::move(device) : MakeSystemSerialDevice()) {}
+SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device, PortNameResolver resolve)
+    : m_name(name),
+      m_handle(device ? std::move(device) : MakeSystemSerialDevice()),
+      m_resolve(resolve ? std::move(resolve) : [](const std::wstring& n) { return ResolvePortName(n); }) {}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -17,7 +20,13 @@ int SerialPort::Open() {
     m_openFailure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
     return 1;
   }
-  if (m_handle->Open(m_path, GetLineSettings())) {
+  const std::optional<std::string> path = m_resolve(m_name);
+  if (!path) {
+    m_openFailure = m_name.empty() ? SerialOpenFailure{SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME}
+                                   : SerialOpenFailure{SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};
+    return 1;
+  }
+  if (m_handle->Open(*path, GetLineSettings())) {
     m_openFailure = {};
     return 0;
   }

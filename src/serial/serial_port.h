@@ -1,22 +1,31 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "serial/line_settings.h"
 #include "serial/serial_device.h"
 #include "serial/serial_error.h"
 
+// The device path a port name stands for (see ResolvePortName); nothing when the name is
+// empty or unknown.
+using PortNameResolver = std::function<std::optional<std::string>(const std::wstring& name)>;
+
 // The PC end of the serial line for one operation.
 class SerialPort {
  public:
-  // `device` defaults to the system device; tests pass a scripted one.
-  explicit SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device = nullptr);
+  // `device` defaults to the system device and `resolve` to the machine's COM-name map;
+  // tests pass a scripted device and names of their own.
+  explicit SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device = nullptr,
+                      PortNameResolver resolve = nullptr);
   ~SerialPort();
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
+  // Resolves the name to its device path, then opens the device with the line settings.
   int Open();   // 0 = open and configured, 1 = failure (port closed; an open port stays open)
   void Close(); // restores the saved settings; nothing on a closed port
   bool IsOpen() const;
@@ -36,7 +45,7 @@ class SerialPort {
   std::string LastOpenError() const;
   SerialErrorKind LastOpenErrorKind() const;
 
-  std::wstring m_path;
+  std::wstring m_name;  // COM3, or a device path
   std::unique_ptr<SerialDevice> m_handle;  // the device; closed while the port is closed
   std::mutex m_lock;
   uint32_t m_baudRate = 2048;
@@ -45,5 +54,6 @@ class SerialPort {
   uint8_t m_stopBits = 0;
 
  private:
+  PortNameResolver m_resolve;
   SerialOpenFailure m_openFailure;
 };

@@ -8,3 +8,10 @@ inline constexpr const char* SERIAL_TEXT_IN_USE = "the port is in use by another
 inline constexpr const char* SERIAL_TEXT_ALREADY_OPEN = "the port is already open";
 inline constexpr const char* SERIAL_TEXT_NO_DEVICE = "no serial device on this system";
 inline constexpr const char* SERIAL_TEXT_BAD_SETTINGS = "the device cannot take these line settings";
+
+// Names of the COM-name map.
+inline constexpr wchar_t PORT_NAME_PREFIX[] = L"COM";
+// Windows: the map is this key under HKEY_LOCAL_MACHINE.
+inline constexpr wchar_t SERIALCOMM_KEY_PATH[] = L"HARDWARE\\DEVICEMAP\\SERIALCOMM";
+// Linux: the links of the map, a folder in the settings folder.
+inline constexpr char DOSDEVICES_FOLDER_NAME[] = "dosdevices";

@@ -61,6 +61,11 @@ bool StoreConnectionChoice(Registry& registry, ConnectionList which, const Combo
 std::vector<uint8_t> StoredPortData(const std::wstring& portName);
 std::wstring StoredPortName(const std::vector<uint8_t>& data);
 
+// Maps the selected indexes of the connection lists ("Скорость", "Четность", "Бит данных",
+// "Стоповых бит") to line settings; -1 (no selection) or any index outside a list gives
+// 115200 / none / 8 / one stop bit.
+LineSettings LineSettingsFromIndexes(int baudIndex, int parityIndex, int dataBitsIndex, int stopBitsIndex);
+
 // Adds the fixed items to the speed, parity, stop-bits and data-bits lists.
 void AddFixedConnectionItems(const ConnectionLists& lists);
 

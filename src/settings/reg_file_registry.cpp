@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/config_dir.h"
 #include "core/text_convert.h"
-#include "settings/config_dir.h"
 #include "settings/memory_registry_key.h"
 #include "settings/reg_file_format.h"
 #include "settings/reg_file_io.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "settings/com_name_map.h"
+#include "serial/com_name_map.h"
 #include "settings/registry.h"
 
 // The COM-name map as the values of HARDWARE\DEVICEMAP\SERIALCOMM: one REG_SZ value per port,

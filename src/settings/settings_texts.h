@@ -7,7 +7,6 @@
 
 // Keys under HKEY_LOCAL_MACHINE.
 inline constexpr wchar_t SETTINGS_KEY_PATH[] = L"SOFTWARE\\Tavrelo\\veskConfig";
-inline constexpr wchar_t SERIALCOMM_KEY_PATH[] = L"HARDWARE\\DEVICEMAP\\SERIALCOMM";
 
 // Values of the settings key.
 inline constexpr wchar_t VALUE_LAST_COM_PORT[] = L"lastComPort";
@@ -16,8 +15,7 @@ inline constexpr wchar_t VALUE_LAST_COM_PARITY[] = L"lastComParity";
 inline constexpr wchar_t VALUE_LAST_COM_BSTOP[] = L"lastComBStop";
 inline constexpr wchar_t VALUE_LAST_COM_BDATA[] = L"lastComBData";
 
-// Port names.
-inline constexpr wchar_t PORT_NAME_PREFIX[] = L"COM";
+// The port chosen when nothing is stored.
 inline constexpr wchar_t DEFAULT_PORT_NAME[] = L"COM1";
 
 // Labels of the connection lists (group "Параметры подключения").
@@ -41,9 +39,7 @@ inline constexpr int DEFAULT_PARITY_INDEX = 0;
 inline constexpr int DEFAULT_STOP_BITS_INDEX = 0;
 inline constexpr int DEFAULT_DATA_BITS_INDEX = 0;
 
-// Linux store: $XDG_CONFIG_HOME/veskConfig/HKEY_LOCAL_MACHINE.reg and .../dosdevices/.
-inline constexpr char CONFIG_FOLDER_NAME[] = "veskConfig";
+// Linux store: HKEY_LOCAL_MACHINE.reg in the settings folder ($XDG_CONFIG_HOME/veskConfig).
 inline constexpr char REG_FILE_NAME[] = "HKEY_LOCAL_MACHINE.reg";
-inline constexpr char DOSDEVICES_FOLDER_NAME[] = "dosdevices";
 inline constexpr char REG_FILE_HEADER[] = "Windows Registry Editor Version 5.00";
 inline constexpr char REG_ROOT_KEY_NAME[] = "HKEY_LOCAL_MACHINE";

@@ -1,6 +1,7 @@
 #include <utility>
 
-#include "settings/com_name_map.h"
+#include "serial/com_name_map.h"
+#include "serial/serial_texts.h"
 #include "settings/reg_file_registry.h"
 #include "settings/registry.h"
 #include "settings/serialcomm_key.h"

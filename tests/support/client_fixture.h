@@ -17,12 +17,13 @@ struct ClientFixture {
   ModemInfo info;
   RecordingStatusLine status{&clock};
   std::unique_ptr<ModemClient> client;
+  int openResult = -1;  // of the port's Open: 0, the scripted port opens
 
   ClientFixture() {
     auto handle = MakeScriptedDevice(clock);
     device = handle.device;
-    port = std::make_unique<SerialPort>(L"COM1", std::move(handle.owned));
-    port->Open();
+    port = std::make_unique<SerialPort>(L"COM1", std::move(handle.owned), ScriptedPortPath);
+    openResult = port->Open();
     client = std::make_unique<ModemClient>(port.get(), &info, &status, &clock);
   }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "serial/serial_texts.h"
 #include "settings/memory_registry_key.h"
 #include "settings/registry.h"
 #include "settings/settings_texts.h"

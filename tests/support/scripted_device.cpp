@@ -29,7 +29,7 @@ std::vector<uint8_t> ScriptedDevice::AllWritten() const {
   return all;
 }
 
-bool ScriptedDevice::Open(const std::wstring& path, const LineSettings& settings) {
+bool ScriptedDevice::Open(const std::string& path, const LineSettings& settings) {
   ++m_openCount;
   m_openedPath = path;
   m_openedWith = settings;
@@ -95,6 +95,13 @@ ScriptedDeviceHandle MakeScriptedDevice(VirtualClock& clock) {
   auto owned = std::make_unique<ScriptedDevice>(clock);
   ScriptedDevice* raw = owned.get();
   return {std::move(owned), raw};
+}
+
+std::optional<std::string> ScriptedPortPath(const std::wstring& name) {
+  if (name.empty()) return std::nullopt;
+  std::string path = "scripted:";
+  for (wchar_t c : name) path += static_cast<char>(c);  // test names are ASCII
+  return path;
 }
 
 std::vector<uint8_t> Frame(uint8_t code, const std::vector<uint8_t>& payload) { return BuildFrame(code, payload); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,14 @@ class ScriptedDevice : public SerialDevice {
   std::vector<std::vector<uint8_t>> m_written;
   std::vector<int64_t> m_writtenAtMs;
   LineSettings m_openedWith;
-  std::wstring m_openedPath;
+  std::string m_openedPath;
   int m_openCount = 0;
   int m_closeCount = 0;
   int m_readCount = 0;
   std::vector<uint8_t> AllWritten() const;
 
   // --- SerialDevice ---
-  bool Open(const std::wstring& path, const LineSettings& settings) override;
+  bool Open(const std::string& path, const LineSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return m_open; }
   uint32_t ClearErrors() override;
@@ -72,6 +73,10 @@ struct ScriptedDeviceHandle {
   ScriptedDevice* device;
 };
 ScriptedDeviceHandle MakeScriptedDevice(VirtualClock& clock);
+
+// Port names of the scripted machine, for a SerialPort on a scripted device: every name but
+// the empty one stands for the device "scripted:NAME".
+std::optional<std::string> ScriptedPortPath(const std::wstring& name);
 
 // Builds a frame from a code and payload bytes.
 std::vector<uint8_t> Frame(uint8_t code, const std::vector<uint8_t>& payload = {});

@@ -61,8 +61,8 @@ struct ListenerFixture {
   explicit ListenerFixture(int64_t stopAfterMs) {
     auto owned = std::make_unique<StoppingDevice>(clock, clock.NowMs() + stopAfterMs);
     device = owned.get();
-    port = std::make_unique<SerialPort>(L"COM1", std::move(owned));
-    port->Open();
+    port = std::make_unique<SerialPort>(L"COM1", std::move(owned), ScriptedPortPath);
+    EXPECT_EQ(port->Open(), 0);
     device->m_flag = &listening;
   }
   int Listen() { return ListenForEvents(*port, listening, clock, sink); }

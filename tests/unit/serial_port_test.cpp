@@ -1,5 +1,6 @@
-// SerialPort's own logic on a scripted device: the path, the line settings handed to the
-// device, and the access pattern (clear errors, then one read or one write).
+// SerialPort's own logic on a scripted device: the name resolved to the device path, the line
+// settings handed to the device, and the access pattern (clear errors, then one read or one
+// write).
 #include <gtest/gtest.h>
 
 #include "scripted_device.h"
@@ -22,7 +23,7 @@ class SerialPortTest : public testing::Test {
   SerialPortTest() {
     auto handle = MakeScriptedDevice(m_clock);
     m_device = handle.device;
-    m_port = std::make_unique<SerialPort>(L"COM3", std::move(handle.owned));
+    m_port = std::make_unique<SerialPort>(L"COM3", std::move(handle.owned), ScriptedPortPath);
   }
 
   VirtualClock m_clock;
@@ -31,7 +32,7 @@ class SerialPortTest : public testing::Test {
 };
 
 TEST_F(SerialPortTest, ConstructionLeavesTheDeviceAlone) {
-  EXPECT_EQ(m_port->m_path, L"\\\\.\\COM3");
+  EXPECT_EQ(m_port->m_name, L"COM3");
   EXPECT_FALSE(m_port->IsOpen());
   EXPECT_EQ(m_port->m_baudRate, 2048u);
   EXPECT_EQ(m_port->m_parity, 0);
@@ -45,7 +46,7 @@ TEST_F(SerialPortTest, OpenHandsPathAndLineSettingsToTheDevice) {
   m_port->SetLineSettings(settings);
   ASSERT_EQ(m_port->Open(), 0);
   EXPECT_TRUE(m_port->IsOpen());
-  EXPECT_EQ(m_device->m_openedPath, L"\\\\.\\COM3");
+  EXPECT_EQ(m_device->m_openedPath, "scripted:COM3");
   EXPECT_EQ(m_device->m_openedWith, settings);
   EXPECT_EQ(m_port->LastOpenError(), "");
   EXPECT_EQ(m_port->LastOpenErrorKind(), SerialErrorKind::None);
@@ -77,7 +78,7 @@ TEST(SerialPortFailureTest, TheDevicesReasonIsKeptUntilTheNextOpen) {
   auto owned = std::make_unique<RefusingDevice>(clock);
   RefusingDevice* device = owned.get();
   device->m_failOpen = true;
-  SerialPort port(L"COM9", std::move(owned));
+  SerialPort port(L"COM9", std::move(owned), ScriptedPortPath);
   EXPECT_EQ(port.Open(), 1);
   EXPECT_EQ(port.LastOpenError(), "Permission denied");
   EXPECT_EQ(port.LastOpenErrorKind(), SerialErrorKind::AccessDenied);
@@ -85,6 +86,41 @@ TEST(SerialPortFailureTest, TheDevicesReasonIsKeptUntilTheNextOpen) {
   EXPECT_EQ(port.Open(), 0);
   EXPECT_EQ(port.LastOpenError(), "");
   EXPECT_EQ(port.LastOpenErrorKind(), SerialErrorKind::None);
+}
+
+// A name is resolved at each Open, right before the device opens; a name that stands for no
+// device fails without touching the device.
+TEST(SerialPortNameTest, NamesAreResolvedWhenThePortOpens) {
+  VirtualClock clock;
+  auto handle = MakeScriptedDevice(clock);
+  std::optional<std::string> device = std::nullopt;
+  int lookups = 0;
+  SerialPort port(L"COM5", std::move(handle.owned), [&](const std::wstring& name) {
+    ++lookups;
+    EXPECT_EQ(name, L"COM5");
+    return device;
+  });
+  EXPECT_EQ(lookups, 0);
+
+  EXPECT_EQ(port.Open(), 1);
+  EXPECT_EQ(port.LastOpenErrorKind(), SerialErrorKind::NotFound);
+  EXPECT_EQ(port.LastOpenError(), SERIAL_TEXT_UNKNOWN_NAME);
+  EXPECT_EQ(handle.device->m_openCount, 0);
+
+  device = "/dev/ttyUSB1";  // the map changed: the next Open finds the port
+  EXPECT_EQ(port.Open(), 0);
+  EXPECT_EQ(handle.device->m_openedPath, "/dev/ttyUSB1");
+  EXPECT_EQ(lookups, 2);
+}
+
+TEST(SerialPortNameTest, EmptyNameIsNoPortName) {
+  VirtualClock clock;
+  auto handle = MakeScriptedDevice(clock);
+  SerialPort port(L"", std::move(handle.owned), ScriptedPortPath);
+  EXPECT_EQ(port.Open(), 1);
+  EXPECT_EQ(port.LastOpenErrorKind(), SerialErrorKind::BadName);
+  EXPECT_EQ(port.LastOpenError(), SERIAL_TEXT_NO_NAME);
+  EXPECT_EQ(handle.device->m_openCount, 0);
 }
 
 TEST_F(SerialPortTest, NonzeroErrorMaskSkipsThatReadOrWrite) {

@@ -129,7 +129,7 @@ TEST(VeskctlOutputTest, StatusLinePrintsEachNewTextOnce) {
 class PlaybackDevice : public SerialDevice {
  public:
   explicit PlaybackDevice(std::vector<int> bytes) : m_bytes(std::move(bytes)) {}
-  bool Open(const std::wstring&, const LineSettings&) override { return true; }
+  bool Open(const std::string&, const LineSettings&) override { return true; }
   void Close() override {}
   bool IsOpen() const override { return true; }
   uint32_t ClearErrors() override { return 0; }

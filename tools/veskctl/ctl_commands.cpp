@@ -13,8 +13,8 @@
 #include "output_format.h"
 #include "port_failure_reason.h"
 #include "protocol/event_listener.h"
+#include "serial/com_name_map.h"
 #include "serial/serial_port.h"
-#include "settings/com_name_map.h"
 #include "stream_status_line.h"
 #include "tracing_device.h"
 

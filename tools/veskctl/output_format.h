@@ -5,7 +5,7 @@
 
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
-#include "settings/com_name_map.h"
+#include "serial/com_name_map.h"
 
 // What veskctl prints on stdout: readable text (UTF-8, one value per line) or JSON with the
 // keys scripts rely on. A value the modem did not give is "-" in text and null in JSON.

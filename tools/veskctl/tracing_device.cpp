@@ -19,7 +19,7 @@ TracingDevice::TracingDevice(std::unique_ptr<SerialDevice> inner, std::ostream& 
 
 TracingDevice::~TracingDevice() { FlushReceived(); }
 
-bool TracingDevice::Open(const std::wstring& path, const LineSettings& settings) {
+bool TracingDevice::Open(const std::string& path, const LineSettings& settings) {
   return m_inner && m_inner->Open(path, settings);
 }
 

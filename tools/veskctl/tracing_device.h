@@ -14,7 +14,7 @@ class TracingDevice : public SerialDevice {
   TracingDevice(std::unique_ptr<SerialDevice> inner, std::ostream& stream);
   ~TracingDevice() override;
 
-  bool Open(const std::wstring& path, const LineSettings& settings) override;
+  bool Open(const std::string& path, const LineSettings& settings) override;
   void Close() override;
   bool IsOpen() const override;
   uint32_t ClearErrors() override;

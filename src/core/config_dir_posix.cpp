@@ -1,11 +1,9 @@
-#include "settings/config_dir.h"
+#include "core/config_dir.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "settings/settings_texts.h"
 
 namespace {
 

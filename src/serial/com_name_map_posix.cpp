@@ -7,10 +7,10 @@
 #include <fstream>
 #include <set>
 
+#include "core/config_dir.h"
 #include "core/text_convert.h"
-#include "settings/com_name_map.h"
-#include "settings/config_dir.h"
-#include "settings/settings_texts.h"
+#include "serial/com_name_map.h"
+#include "serial/serial_texts.h"
 
 namespace {
 

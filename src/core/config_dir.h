@@ -5,3 +5,5 @@
 // defaults to ~/.config (an unset, empty or relative value counts as unset). Read from the
 // environment at each call.
 std::string ConfigDir();
+
+inline constexpr char CONFIG_FOLDER_NAME[] = "veskConfig";

@@ -36,8 +36,8 @@ std::vector<ComPortEntry> ListComPorts();
 std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources);
 
 // The device path a port name stands for: an absolute path opens as it is; "COMn" (any case)
-// is looked up in the map. Nothing when the name is empty or unknown. SerialPort passes the
-// name that follows "\\.\" in its path (COM3 for \\.\COM3).
+// is looked up in the map (on Windows: \\.\NAME). Nothing when the name is empty or unknown.
+// SerialPort resolves its name once, right before it opens the device.
 std::optional<std::string> ResolvePortName(const std::wstring& name);
 std::optional<std::string> ResolvePortName(const std::wstring& name, const ComNameMapSources& sources);
 

@@ -1,4 +1,4 @@
-#include "settings/com_name_map.h"
+#include "serial/com_name_map.h"
 
 int ComPortNumber(const std::string& name) {
   if (name.size() < 4 || name.size() > 9) return 0;
