@@ -1,9 +1,14 @@
 #include <QApplication>
+#include <iostream>
 
+#include "app/info_options.h"
 #include "app/veskconfig_app.h"
+#include "vesk_version.h"
 
 int main(int argc, char* argv[]) {
+  if (const auto code = AnswerInfoOption(argc, argv, std::cout)) return *code;
   QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(VESK_APP_ID);
   CveskConfigApp app;
   if (app.InitInstance()) return application.exec();
   return 0;

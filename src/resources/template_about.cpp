@@ -2,6 +2,7 @@
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
+#include "vesk_version.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ using K = ControlKind;
 
 constexpr ControlTemplate CONTROLS[] = {
     {IDC_STATIC, K::Icon, L"", 14, 14, 21, 20, STYLE_NONE},
-    {IDC_STATIC, K::Label, L"veskConfig v1.0.0.2, программа конфигурирования модемов VESK", 42, 14, 237, 8,
+    {IDC_STATIC, K::Label, L"veskConfig v" VESK_VERSION_W L", программа конфигурирования модемов VESK", 42, 14, 237, 8,
      STYLE_NONE},
     {IDOK, K::Button, L"ОК", 229, 42, 50, 14, STYLE_DEFAULT_BUTTON},
 };

@@ -2,6 +2,7 @@
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
+#include "vesk_version.h"
 
 namespace {
 
@@ -92,6 +93,6 @@ constexpr ControlTemplate CONTROLS[] = {
 }  // namespace
 
 const DialogTemplate TEMPLATE_MAIN = {
-    IDD_VESKCONFIG_DIALOG, L"veskConfig v1.0.0.2", L"MS Shell Dlg", 8, 516, 234,
+    IDD_VESKCONFIG_DIALOG, L"veskConfig v" VESK_VERSION_W, L"MS Shell Dlg", 8, 516, 234,
     DIALOG_MINIMIZE_BOX | DIALOG_CENTER | DIALOG_APP_WINDOW, CONTROLS,
 };

@@ -7,6 +7,7 @@
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_texts.h"
+#include "vesk_version.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   CLI::App app{"veskctl: reads and configures a mesh radio modem over a serial line"};
   app.require_subcommand(1);
   app.fallthrough();
-  app.set_version_flag("--version", "veskctl 1.0");
+  app.set_version_flag("--version", "veskctl " VESK_VERSION);
 
   std::string port = defaults.port, baud = defaults.baud, parity = defaults.parity;
   std::string dataBits = defaults.dataBits, stopBits = defaults.stopBits;

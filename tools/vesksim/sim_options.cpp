@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "protocol/frame.h"
+#include "vesk_version.h"
 
 uint8_t ParseByteValue(const std::string& text) {
   size_t used = 0;
@@ -46,7 +47,7 @@ void ParseLeaveResult(const std::string& text, SimFaults& faults) {
 
 std::optional<int> ParseSimOptions(int argc, const char* const* argv, SimOptions& o) {
   CLI::App app{"vesksim: a virtual radio modem on a pseudo-terminal, linked as COM<N> in the COM-name map"};
-  app.set_version_flag("--version", "vesksim 1.0");
+  app.set_version_flag("--version", "vesksim " VESK_VERSION);
   std::string mode;
   std::vector<std::string> silent, events, eventsBefore;
   std::string leaveResult, bridgeResult, netStartResult;
