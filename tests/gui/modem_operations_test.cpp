@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,25 @@ namespace {
 const QString READ_DONE = "чтение параметров завершено";
 // Request frames of the serial-number read, which is also the keep-alive request.
 const std::string SERIAL_NUMBER_REQUEST = "3C 0A 00";
+
+// Every text the status line shows, in order, seen by a timer that also fires while the UI
+// thread serves a worker in a wait of its own (timers are no user input).
+class StatusRecorder {
+ public:
+  explicit StatusRecorder(QLabel* label) : m_label(label) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+    m_timer.start(5);
+  }
+  const QStringList& Texts() const { return m_texts; }
+
+ private:
+  void Look() {
+    if (m_texts.isEmpty() || m_texts.back() != m_label->text()) m_texts << m_label->text();
+  }
+  QLabel* m_label;
+  QTimer m_timer;
+  QStringList m_texts;
+};
 
 class ModemOperationsTest : public ::testing::Test {
  protected:
@@ -110,6 +131,34 @@ TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {
   m_dlg->StopWorkers();
   EXPECT_EQ(m_dlg->m_readerIdle, 1);
   EXPECT_EQ(m_dlg->m_port, nullptr);
+}
+
+// A keep-alive exchange waiting on a slow modem (every answer 1.7 s late, inside the 2 s
+// time-out): "Прочитать" waits for it, showing its progress text, then the loop ends, the port
+// is released and the new read goes through.
+TEST_F(ModemOperationsTest, ReadDuringASlowKeepAliveExchangeEndsTheLoopAndReadsAgain) {
+  StartModem({"--delay-ms", "1700"});
+  m_dlg->m_keepAliveSleeps = 1;
+  Click(1033);
+  ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
+  // The keep-alive request has reached the modem; its answer is 1.7 s away.
+  ASSERT_TRUE(WaitFor([&] { return m_sim.CountRequests(SERIAL_NUMBER_REQUEST) == 2; }, 10000)) << m_sim.Log();
+  StatusRecorder recorder(m_dlg->ItemAs<QLabel>(1035));
+  Click(1033);  // returns once the keep-alive loop has ended and the new reader has started
+  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
+  // The exchange's progress text while the button waited, then the new read (its first
+  // command's text stays for the 1.7 s its answer takes).
+  const QStringList& texts = recorder.Texts();
+  const auto progress = texts.indexOf("ожидание ответа 99 %");
+  const auto reading = texts.indexOf("чтение серийного номера");
+  EXPECT_GE(progress, 0) << texts.join(" | ").toStdString();
+  EXPECT_GT(reading, progress) << texts.join(" | ").toStdString();
+  EXPECT_EQ(texts.back(), READ_DONE);
+  // Read, keep-alive, read: each read ends with the interface settings (0x02).
+  EXPECT_EQ(m_sim.CountRequests(SERIAL_NUMBER_REQUEST), 3);
+  EXPECT_EQ(m_sim.CountRequests("3C 02 00"), 2);
+  EXPECT_EQ(m_dlg->m_readerIdle, 0);
 }
 
 TEST_F(ModemOperationsTest, WriteOfChangedPanIdReachesTheModem) {

@@ -127,14 +127,20 @@ TEST_F(MonitorWindowTest, StartOnAPortThatCannotBeOpenedStaysRunningUntilStop) {
   ExpectStopped();
 }
 
-TEST_F(MonitorWindowTest, StopRightAfterStartKeepsTheListenerFromStarting) {
-  StartWith(EVENTS);
+// Events every 150 ms, and every 20 ms (a listener that started for a moment would catch one).
+class StopRightAfterStartTest : public MonitorWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StopRightAfterStartTest, KeepsTheListenerFromStarting) {
+  StartWith({"--event-every-ms", GetParam(), "--event", "start:16", "--event", "error:8"});
   ShowMonitor();
   Click(Monitor(), IDC_MONITOR_START);
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
   EXPECT_EQ(List()->topLevelItemCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EventPeriods, StopRightAfterStartTest, ::testing::Values("150", "20"),
+                         [](const auto& info) { return std::string("Every") + info.param + "Ms"; });
 
 TEST_F(MonitorWindowTest, StartEndsTheKeepAliveOfARead) {
   // Start events only: an error event during a response wait fails the read.
