@@ -1,5 +1,5 @@
 #pragma once
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 // The About box (template 100); closes with "ОК".
 class CAboutDlg : public TemplateDialog {

@@ -7,7 +7,7 @@
 
 #include "app/app_texts.h"
 #include "app/form_codes.h"
-#include "app/message_box.h"
+#include "ui/message_box.h"
 #include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/channel_mask.h"

@@ -18,9 +18,9 @@
 
 #include "app/about_dlg.h"
 #include "app/app_texts.h"
-#include "app/message_box.h"
-#include "app/qt_status_line.h"
-#include "app/run_on_ui.h"
+#include "ui/message_box.h"
+#include "ui/qt_status_line.h"
+#include "ui/run_on_ui.h"
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
 #include "resources/app_icon.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 #include "core/clock.h"
 
 class QCheckBox;
@@ -21,9 +21,8 @@ class veskAddonsDlg;
 class veskInfoTableDlg;
 class veskMonitor;
 
-// Command of the About item of the window menu, and the close command.
+// Command of the About item of the window menu.
 inline constexpr int IDM_ABOUTBOX = 0x0010;
-inline constexpr int SC_CLOSE = 0xF060;
 
 // The main window: the parameter form, the connection settings, the operations on the modem
 // and the owner of all shared state of the tool.

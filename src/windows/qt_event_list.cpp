@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include "app/run_on_ui.h"
+#include "ui/run_on_ui.h"
 
 void QtEventList::OnEvent(const EventRecord& record) {
   const EventRowTexts texts = EventRowTextsOf(record);

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 class CveskConfigDlg;
 class QTreeWidget;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
 class CveskConfigDlg;
 class QTreeWidget;

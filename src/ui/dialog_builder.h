@@ -2,7 +2,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "app/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "resources/dialog_template.h"
 
 // Turns a template into widgets at absolute positions on `dialog` (client area sized and

@@ -4,6 +4,9 @@
 
 struct DialogTemplate;
 
+// The close command of a window's system menu.
+inline constexpr int SC_CLOSE = 0xF060;
+
 // A dialog built from one of the program's templates. Controls are found by their number;
 // each widget's objectName is that number too.
 class TemplateDialog : public QDialog {

@@ -1,6 +1,6 @@
-#include "app/template_dialog.h"
+#include "ui/template_dialog.h"
 
-#include "app/dialog_builder.h"
+#include "ui/dialog_builder.h"
 #include "resources/dialog_template.h"
 
 TemplateDialog::TemplateDialog(int templateId, QWidget* parent, Qt::WindowFlags flags)

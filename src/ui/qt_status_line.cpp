@@ -1,8 +1,8 @@
-#include "app/qt_status_line.h"
+#include "ui/qt_status_line.h"
 
 #include <QLabel>
 
-#include "app/run_on_ui.h"
+#include "ui/run_on_ui.h"
 
 void QtStatusLine::SetText(const std::wstring& text) {
   QLabel* label = m_label;

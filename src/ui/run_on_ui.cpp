@@ -1,4 +1,4 @@
-#include "app/run_on_ui.h"
+#include "ui/run_on_ui.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
