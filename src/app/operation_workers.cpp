@@ -1,5 +1,6 @@
 // The main window's operations on the modem: opening and releasing the port, the reading and
 // writing workers with the keep-alive loop, network start, and the control states.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -25,14 +26,11 @@ constexpr int IDLE_POLL_MS = 330;
 // Sleep step of the keep-alive loop, and the pause after each keep-alive exchange, ms.
 constexpr int KEEP_ALIVE_STEP_MS = 100;
 
-// Controls switched by SetControlsEnabled.
-constexpr int MAIN_SWITCHED[] = {
-    IDC_READ,        IDC_WRITE,         IDC_MONITOR,        IDC_NET_START,      IDC_ADDONS,          IDC_INFO_TABLE,
-    IDC_CHANNEL_1,   1009,              1010,               1011,               1012,                1013,
-    1014,            1015,              1016,               1017,               1018,                1019,
-    1020,            1021,              1022,               IDC_CHANNEL_16,     IDC_ALL_CHANNELS,    IDC_COM_PORT,
-    IDC_COM_BAUD,    IDC_COM_PARITY,    IDC_COM_DATA_BITS,  IDC_COM_STOP_BITS,  IDC_MODEM_BAUD,      IDC_MODEM_PARITY,
-    IDC_MODEM_DATA_BITS, IDC_MODEM_STOP_BITS, IDC_PAN_ID,   IDC_MODEM_TIMEOUT,
+// Controls of the main window switched by SetControlsEnabled, besides the channel boxes.
+constexpr int BUTTONS_SWITCHED[] = {IDC_READ, IDC_WRITE, IDC_MONITOR, IDC_NET_START, IDC_ADDONS, IDC_INFO_TABLE};
+constexpr int FIELDS_SWITCHED[] = {
+    IDC_ALL_CHANNELS,  IDC_COM_PORT,   IDC_COM_BAUD,     IDC_COM_PARITY,      IDC_COM_DATA_BITS,   IDC_COM_STOP_BITS,
+    IDC_MODEM_BAUD,    IDC_MODEM_PARITY, IDC_MODEM_DATA_BITS, IDC_MODEM_STOP_BITS, IDC_PAN_ID,       IDC_MODEM_TIMEOUT,
 };
 constexpr int NETWORK_SWITCHED[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_READ, IDC_BRIDGE_SN1, IDC_BRIDGE_SN2,
                                     IDC_NET_BLACK_LIST};
@@ -77,7 +75,9 @@ void CveskConfigDlg::ReleasePort() {
 
 void CveskConfigDlg::SetControlsEnabled(bool enable) {
   RunOnUi([this, enable] {
-    SetEnabled(this, MAIN_SWITCHED, enable);
+    SetEnabled(this, BUTTONS_SWITCHED, enable);
+    for (QCheckBox* box : m_channelBox) box->setEnabled(enable);
+    SetEnabled(this, FIELDS_SWITCHED, enable);
     SetEnabled(m_addons, NETWORK_SWITCHED, enable);
     SetEnabled(m_infoTable, TABLE_SWITCHED, enable);
   });

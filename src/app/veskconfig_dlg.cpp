@@ -38,10 +38,6 @@ constexpr Qt::WindowFlags MAIN_WINDOW_FLAGS = Qt::Window | Qt::CustomizeWindowHi
                                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                               Qt::WindowCloseButtonHint;
 
-// IDs of the sixteen channel boxes, box 1 first.
-constexpr int CHANNEL_BOX_IDS[16] = {IDC_CHANNEL_1, 1009, 1010, 1011, 1012, 1013, 1014, 1015,
-                                     1016,          1017, 1018, 1019, 1020, 1021, 1022, IDC_CHANNEL_16};
-
 bool IsEnterOrEscape(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
 }  // namespace
@@ -65,7 +61,7 @@ CveskConfigDlg::~CveskConfigDlg() {
 }
 
 void CveskConfigDlg::DoDataExchange() {
-  for (int k = 0; k < 16; ++k) m_channelBox[k] = ItemAs<QCheckBox>(CHANNEL_BOX_IDS[k]);
+  for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1] = ItemAs<QCheckBox>(ChannelBoxId(k));
   m_allChannelsBox = ItemAs<QCheckBox>(IDC_ALL_CHANNELS);
   m_portCombo = ItemAs<QComboBox>(IDC_COM_PORT);
 }
@@ -123,7 +119,7 @@ void CveskConfigDlg::ConnectControls() {
   onClick(IDC_ADDONS, &CveskConfigDlg::OnAddonsClicked);
   onClick(IDC_INFO_TABLE, &CveskConfigDlg::OnInfoTableClicked);
 
-  for (int k = 1; k <= 16; ++k)
+  for (int k = 1; k <= CHANNEL_COUNT; ++k)
     connect(m_channelBox[k - 1], &QCheckBox::clicked, this, [this, k] { OnChannelBoxClicked(k); });
   connect(m_allChannelsBox, &QCheckBox::clicked, this, [this] { OnAllChannelsClicked(); });
 

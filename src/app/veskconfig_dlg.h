@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "ui/template_dialog.h"
 #include "core/clock.h"
+#include "modem/channel_mask.h"
+#include "ui/template_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,7 +50,7 @@ class CveskConfigDlg : public TemplateDialog {
   veskAddonsDlg* m_addons = nullptr;
   veskInfoTableDlg* m_infoTable = nullptr;
   uint32_t m_channelMask = 0;
-  QCheckBox* m_channelBox[16] = {};
+  QCheckBox* m_channelBox[CHANNEL_COUNT] = {};
   QCheckBox* m_allChannelsBox = nullptr;
   QComboBox* m_portCombo = nullptr;
 

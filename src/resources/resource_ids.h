@@ -28,7 +28,6 @@ inline constexpr int IDC_TYPE_DESIGNATION = 1006;
 inline constexpr int IDC_DEVICE_MODE = 1007;
 inline constexpr int IDC_PAN_ID = 1008;
 inline constexpr int IDC_CHANNEL_2 = 1009;  // boxes 2..16 are 1009..1023
-inline constexpr int IDC_CHANNEL_16 = 1023;
 inline constexpr int IDC_LAST_START_EVENT = 1024;
 inline constexpr int IDC_ALL_CHANNELS = 1025;
 inline constexpr int IDC_MODEM_BAUD = 1026;
@@ -49,6 +48,9 @@ inline constexpr int IDC_COM_DATA_BITS = 1040;
 inline constexpr int IDC_COM_PORT = 1041;
 inline constexpr int IDC_ADDONS = 1042;
 inline constexpr int IDC_INFO_TABLE = 1043;
+
+// The check box of channel 1 to 16: 1003 for channel 1, then 1009 to 1023.
+constexpr int ChannelBoxId(int channel) { return channel == 1 ? IDC_CHANNEL_1 : IDC_CHANNEL_2 + (channel - 2); }
 
 // Network window (template 132).
 inline constexpr int IDC_BRIDGE_SN1 = 1000;
