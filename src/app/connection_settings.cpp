@@ -7,6 +7,7 @@
 #include "app/qt_combo_list.h"
 #include "app/veskconfig_dlg.h"
 #include "resources/resource_ids.h"
+#include "session/session.h"
 
 namespace {
 
@@ -35,4 +36,13 @@ void CveskConfigDlg::StoreConnectionChoice(int listId) {
     if (!m_registry) m_registry = MakeSystemRegistry();
     ::StoreConnectionChoice(*m_registry, list.which, QtComboList(ItemAs<QComboBox>(listId)));
   }
+}
+
+PortChoice CveskConfigDlg::ChosenPort() {
+  PortChoice choice;
+  choice.name = m_portCombo->currentText().toStdWString();
+  choice.settings = LineSettingsFromIndexes(
+      ItemAs<QComboBox>(IDC_COM_BAUD)->currentIndex(), ItemAs<QComboBox>(IDC_COM_PARITY)->currentIndex(),
+      ItemAs<QComboBox>(IDC_COM_DATA_BITS)->currentIndex(), ItemAs<QComboBox>(IDC_COM_STOP_BITS)->currentIndex());
+  return choice;
 }

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 
 #include "app/app_texts.h"
 #include "app/form_codes.h"
@@ -16,6 +15,7 @@
 #include "modem/operation_texts.h"
 #include "modem/port_codes.h"
 #include "resources/resource_ids.h"
+#include "session/session.h"
 #include "windows/vesk_addons_dlg.h"
 
 namespace {
@@ -59,7 +59,7 @@ bool IsPanIdDigitKey(int key) {
 
 void CveskConfigDlg::ShowDeviceInfo(int result) {
   RunOnUi([this, result] {
-    const ModemInfo& info = *m_info;
+    const ModemInfo& info = m_session->Info();
     SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
     SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
     SetFieldText(this, IDC_DEVICE_MODE, info.m_deviceMode);
@@ -82,34 +82,13 @@ void CveskConfigDlg::ShowDeviceInfo(int result) {
       m_channelMask = static_cast<uint32_t>(info.m_channelList);
       for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
     }
-    if (result == 0) m_status->SetText(operation_texts::READ_DONE);
-  });
-}
-
-void CveskConfigDlg::ShowNetworkState(int result) {
-  RunOnUi([this, result] {
-    const ModemInfo& info = *m_info;
-    if (m_addons) {
-      SetFieldText(m_addons, IDC_NET_CHANNEL, info.m_currentChannel);
-      SetFieldText(m_addons, IDC_NET_STATUS, info.m_networkStatus);
-      SetFieldText(m_addons, IDC_NET_ADDRESS, info.m_networkAddress);
-      SetFieldText(m_addons, IDC_NET_PARENT_ADDRESS, info.m_parentAddress);
-      SetFieldText(m_addons, IDC_NET_PARENT_MAC, info.m_parentMac);
-      SetFieldText(m_addons, IDC_NET_COORDINATOR_MAC, info.m_coordinatorMac);
-      SetFieldText(m_addons, IDC_NET_NEIGHBOURS, info.m_neighbourCount);
-      if (auto* list = m_addons->ItemAs<QListWidget>(IDC_NET_BLACK_LIST)) {
-        list->clear();
-        for (int32_t entry : info.m_blackList)
-          list->addItem(QStringLiteral("%1").arg(static_cast<uint32_t>(entry) & 0xFFFF, 4, 16, QLatin1Char('0')));
-      }
-    }
-    if (result == 0) m_status->SetText(operation_texts::READ_DONE);
+    if (result == 0) m_session->Status().SetText(operation_texts::READ_DONE);
   });
 }
 
 void CveskConfigDlg::ShowWriteResult(int result) {
   RunOnUi([this, result] {
-    if (result == 0) m_status->SetText(operation_texts::WRITE_DONE);
+    if (result == 0) m_session->Status().SetText(operation_texts::WRITE_DONE);
     if (PortSettingsDiffer() != 1) return;
     if (!AskYesNo(this, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION)) return;
     // Selections by the program: nothing is stored as the last connection choice.
@@ -130,16 +109,16 @@ void CveskConfigDlg::OnChannelBoxClicked(int k) {
     m_channelMask |= ChannelBit(k);
   else
     m_channelMask &= ~ChannelBit(k);
-  m_info->m_channelList = static_cast<int32_t>(m_channelMask);
-  m_info->MarkChannelListEdited();
+  m_session->Info().m_channelList = static_cast<int32_t>(m_channelMask);
+  m_session->Info().MarkChannelListEdited();
 }
 
 void CveskConfigDlg::OnAllChannelsClicked() {
   const bool all = m_allChannelsBox->isChecked();
   for (QCheckBox* box : m_channelBox) box->setChecked(all);
   m_channelMask = all ? CHANNEL_MASK_ALL : 0;
-  m_info->m_channelList = static_cast<int32_t>(m_channelMask);
-  m_info->MarkChannelListEdited();
+  m_session->Info().m_channelList = static_cast<int32_t>(m_channelMask);
+  m_session->Info().MarkChannelListEdited();
 }
 
 void CveskConfigDlg::OnTimeoutChanged() {
@@ -149,18 +128,20 @@ void CveskConfigDlg::OnTimeoutChanged() {
     value = PORT_TIMEOUT_MAX;
     field->setText(QString::number(value));
   }
-  m_info->m_portTimeout = value;
-  m_info->MarkPortSettingsEdited();
+  ModemInfo& info = m_session->Info();
+  info.m_portTimeout = value;
+  info.MarkPortSettingsEdited();
 }
 
 void CveskConfigDlg::OnPanIdChanged() {
-  m_info->m_panId = LeadingHex16(ItemAs<QLineEdit>(IDC_PAN_ID)->text().toStdWString());
-  m_info->MarkPanIdEdited();
+  ModemInfo& info = m_session->Info();
+  info.m_panId = LeadingHex16(ItemAs<QLineEdit>(IDC_PAN_ID)->text().toStdWString());
+  info.MarkPanIdEdited();
 }
 
 void CveskConfigDlg::OnModemInterfaceSelected(int listId) {
   const int index = ItemAs<QComboBox>(listId)->currentIndex();
-  ModemInfo& info = *m_info;
+  ModemInfo& info = m_session->Info();
   auto storeIfCode = [](int32_t& member, int32_t code) {
     if (code != NO_CODE) member = code;
   };

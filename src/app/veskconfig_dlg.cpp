@@ -18,16 +18,14 @@
 
 #include "app/about_dlg.h"
 #include "app/app_texts.h"
-#include "ui/message_box.h"
-#include "ui/qt_status_line.h"
-#include "ui/run_on_ui.h"
-#include "modem/modem_client.h"
-#include "modem/modem_info.h"
 #include "resources/app_icon.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "settings/registry.h"
+#include "ui/message_box.h"
+#include "ui/qt_status_line.h"
+#include "ui/run_on_ui.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"
@@ -54,10 +52,14 @@ CveskConfigDlg::CveskConfigDlg(QWidget* parent)
 }
 
 CveskConfigDlg::~CveskConfigDlg() {
-  // Workers are detached and work on this window: it goes only after they are idle.
+  // Workers are detached and work on this window and the session: they go only after the
+  // workers are idle, and the secondary windows before the session they work on.
   if (m_monitor && m_monitor->m_monitoring == 1) m_monitor->StopMonitoring();
-  StopWorkers();
-  ReleasePort();
+  m_session->StopWorkers();
+  m_session->ReleasePort();
+  delete m_infoTable;
+  delete m_addons;
+  delete m_monitor;
 }
 
 void CveskConfigDlg::DoDataExchange() {
@@ -85,23 +87,17 @@ bool CveskConfigDlg::OnInitDialog() {
   m_addonsShown = 0;
   m_tableShown = 0;
 
-  m_info = std::make_unique<ModemInfo>();
-  m_port.reset();
-  m_client.reset();
+  // The session: a new, reset record, no port and no client, the status line (control 1035),
+  // and the worker flags at their idle values.
+  m_session = std::make_unique<Session>(this, std::make_unique<QtStatusLine>(ItemAs<QLabel>(IDC_STATUS)),
+                                        [this] { return ChosenPort(); });
+  m_session->AddSwitchedControls([this](bool enable) { SetOperationControlsEnabled(enable); });
 
-  m_monitor = new veskMonitor(this);
-  m_addons = new veskAddonsDlg(this);
-  m_infoTable = new veskInfoTableDlg(this);
-
-  m_statusLine = std::make_unique<QtStatusLine>(ItemAs<QLabel>(IDC_STATUS));
-  m_status = m_statusLine.get();
+  m_monitor = new veskMonitor(*m_session, *this, this);
+  m_addons = new veskAddonsDlg(*m_session, this);
+  m_infoTable = new veskInfoTableDlg(*m_session, *this, this);
 
   RestoreConnectionSettings();
-
-  m_readerIdle = 1;
-  m_writerIdle = 1;
-  m_readerRun = 0;
-  m_writerRun = 0;
   return true;
 }
 
@@ -140,7 +136,7 @@ void CveskConfigDlg::OnSysCommand(int id) {
   }
   if (id == SC_CLOSE) {
     if (!AskYesNo(this, app_texts::CLOSE_CAPTION, app_texts::CLOSE_QUESTION)) return;
-    if (m_port && m_port->IsOpen()) m_port->Close();
+    m_session->ClosePortForExit();
     m_exitProcess(0);
   }
 }
@@ -165,6 +161,16 @@ void CveskConfigDlg::OnInfoTableClicked() {
   m_tableShown = 1;
   m_infoTable->showNormal();
 }
+
+void CveskConfigDlg::HandRouterToNetworkWindow(const QString& serialNumber) {
+  m_addons->ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->setText(serialNumber);
+  m_tableShown = 0;
+  m_infoTable->hide();
+  m_addonsShown = 1;
+  m_addons->showNormal();
+}
+
+void CveskConfigDlg::MonitorClosed() { m_monitorShown = 0; }
 
 void CveskConfigDlg::RunOnUi(const std::function<void()>& fn) { ::RunOnUi(this, fn); }
 

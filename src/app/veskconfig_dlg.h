@@ -1,23 +1,19 @@
 #pragma once
 #include <QIcon>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "core/clock.h"
 #include "modem/channel_mask.h"
 #include "ui/template_dialog.h"
+#include "windows/window_links.h"
 
 class QCheckBox;
 class QComboBox;
 class QMenu;
-class ModemClient;
-class ModemInfo;
-class QtStatusLine;
 class Registry;
-class SerialPort;
-class StatusLine;
+class Session;
+struct PortChoice;
 class veskAddonsDlg;
 class veskInfoTableDlg;
 class veskMonitor;
@@ -25,27 +21,21 @@ class veskMonitor;
 // Command of the About item of the window menu.
 inline constexpr int IDM_ABOUTBOX = 0x0010;
 
-// The main window: the parameter form, the connection settings, the operations on the modem
-// and the owner of all shared state of the tool.
-class CveskConfigDlg : public TemplateDialog {
+// The main window: the parameter form, the connection settings, the operations on the modem,
+// the owner of the session (the shared state of the tool) and of the secondary windows.
+class CveskConfigDlg : public TemplateDialog, public WindowLinks {
  public:
   explicit CveskConfigDlg(QWidget* parent = nullptr);
   ~CveskConfigDlg() override;
 
-  // Worker flags.
-  std::atomic<int> m_readerRun{0};
-  std::atomic<int> m_readerIdle{1};
-  std::atomic<int> m_writerRun{0};
-  std::atomic<int> m_writerIdle{1};
   // Secondary windows shown by their buttons (come back when the window is restored).
   int m_monitorShown = 0;
   int m_addonsShown = 0;
   int m_tableShown = 0;
-  StatusLine* m_status = nullptr;
   QIcon m_hIcon;
-  std::unique_ptr<SerialPort> m_port;
-  std::unique_ptr<ModemClient> m_client;
-  std::unique_ptr<ModemInfo> m_info;
+  // The record, the status line, the port and client of the running operation, the worker
+  // flags: shared with the secondary windows.
+  std::unique_ptr<Session> m_session;
   veskMonitor* m_monitor = nullptr;
   veskAddonsDlg* m_addons = nullptr;
   veskInfoTableDlg* m_infoTable = nullptr;
@@ -66,10 +56,11 @@ class CveskConfigDlg : public TemplateDialog {
   // Connection settings.
   void RestoreConnectionSettings();
   void StoreConnectionChoice(int listId);
+  // The port and line settings chosen in the connection lists (UI thread).
+  PortChoice ChosenPort();
 
   // Parameter form.
   void ShowDeviceInfo(int result);
-  void ShowNetworkState(int result);
   void ShowWriteResult(int result);
   int PortSettingsDiffer();
   void OnChannelBoxClicked(int k);
@@ -80,11 +71,7 @@ class CveskConfigDlg : public TemplateDialog {
   // Key filter of the PAN ID field: true when the key-down is discarded.
   bool FilterPanIdKey(int key);
 
-  // Operations and control states.
-  int OpenPort();
-  void ReleasePort();
-  void SetControlsEnabled(bool enable);
-  void StopWorkers();
+  // Operations.
   void ShowNetStartResult(int result);
   void OnReadClicked();
   void OnWriteClicked();
@@ -92,13 +79,14 @@ class CveskConfigDlg : public TemplateDialog {
   static int ReadWorker(CveskConfigDlg* dlg);
   static int WriteWorker(CveskConfigDlg* dlg);
 
+  // What the secondary windows ask of each other.
+  void HandRouterToNetworkWindow(const QString& serialNumber) override;
+  void MonitorClosed() override;
+
   // Runs a window change on the UI thread and returns when it is done.
   void RunOnUi(const std::function<void()>& fn);
 
-  // Seams of the tests: the keep-alive period in 100 ms sleeps (100 = about ten seconds),
-  // the clock of the workers' sleeps, and how the process ends on the close question.
-  int m_keepAliveSleeps = 100;
-  Clock* m_clock = &SystemClock();
+  // Seam of the tests: how the process ends on the close question.
   std::function<void(int)> m_exitProcess;
 
  protected:
@@ -110,9 +98,9 @@ class CveskConfigDlg : public TemplateDialog {
 
  private:
   void ConnectControls();
-  void WaitUntilIdle(std::atomic<int>& run, std::atomic<int>& idle);
+  // The controls of this window that SetControlsEnabled switches.
+  void SetOperationControlsEnabled(bool enable);
 
-  std::unique_ptr<QtStatusLine> m_statusLine;
   std::unique_ptr<Registry> m_registry;  // store of the connection choices, made once per run
   QMenu* m_systemMenu = nullptr;
 };

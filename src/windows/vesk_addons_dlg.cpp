@@ -4,19 +4,19 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <thread>
 
-#include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
+#include "modem/modem_info.h"
 #include "modem/modem_texts.h"
 #include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
-#include "serial/serial_port.h"
+#include "session/port_lease.h"
+#include "session/session.h"
 #include "windows/dialog_keys.h"
-#include "windows/keep_alive.h"
 #include "windows/window_texts.h"
 
 namespace {
@@ -25,6 +25,10 @@ namespace {
 constexpr int SERIAL_NUMBER_CHARS = 9;
 // The BRIDGE result before an answer.
 constexpr int BRIDGE_CODE_NONE = 255;
+
+// Controls switched by SetControlsEnabled.
+constexpr int SWITCHED_CONTROLS[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_READ, IDC_BRIDGE_SN1, IDC_BRIDGE_SN2,
+                                     IDC_NET_BLACK_LIST};
 
 // The program's name: its file name without the extension.
 QString ApplicationName() { return QCoreApplication::applicationName(); }
@@ -37,13 +41,14 @@ void ShowConfirmation(QWidget* owner, const wchar_t* text) {
 
 }  // namespace
 
-veskAddonsDlg::veskAddonsDlg(CveskConfigDlg* mainWindow)
-    : TemplateDialog(IDD_ADDONS, mainWindow,
+veskAddonsDlg::veskAddonsDlg(Session& session, QWidget* parent)
+    : TemplateDialog(IDD_ADDONS, parent,
                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow) {
+      m_session(session) {
   OnInitDialog();
   ConnectControls();
+  m_session.AddSwitchedControls([this](bool enable) { SetOperationControlsEnabled(enable); });
 }
 
 bool veskAddonsDlg::OnInitDialog() {
@@ -56,6 +61,10 @@ void veskAddonsDlg::ConnectControls() {
   connect(ItemAs<QPushButton>(IDC_NET_READ), &QPushButton::clicked, this, [this] { StartStateRead(); });
   connect(ItemAs<QPushButton>(IDC_BRIDGE_SET), &QPushButton::clicked, this, [this] { SetBridgeMode(); });
   connect(ItemAs<QPushButton>(IDC_BRIDGE_END), &QPushButton::clicked, this, [this] { EndBridgeMode(); });
+}
+
+void veskAddonsDlg::SetOperationControlsEnabled(bool enable) {
+  for (int id : SWITCHED_CONTROLS) Item(id)->setEnabled(enable);
 }
 
 bool veskAddonsDlg::PreTranslateMessage(QEvent* event) { return IsEnterOrEscapeKeyDown(event); }
@@ -73,37 +82,42 @@ void veskAddonsDlg::keyPressEvent(QKeyEvent* event) {
   TemplateDialog::keyPressEvent(event);
 }
 
-std::wstring veskAddonsDlg::FieldText(int id) const { return ItemAs<QLineEdit>(id)->text().toStdWString(); }
-
-// The reading worker is marked running and busy before its thread starts, so that a stop
-// request made at any time after the button was pressed is seen and waited for.
-void veskAddonsDlg::StartStateRead() {
-  CveskConfigDlg* main = m_mainWindow;
-  main->SetControlsEnabled(false);
-  main->StopWorkers();
-  main->m_readerRun = 1;
-  main->m_readerIdle = 0;
-  std::thread(NetworkReadWorker, main).detach();
+void veskAddonsDlg::SetFieldText(int id, const std::wstring& text) {
+  ItemAs<QLineEdit>(id)->setText(QString::fromStdWString(text));
 }
 
-// Has the shape of the main window's reading worker, with the network state read; its flags
-// were set by StartStateRead.
-int veskAddonsDlg::NetworkReadWorker(CveskConfigDlg* main) {
-  if (main->OpenPort() != 0) {
-    main->SetControlsEnabled(true);
-    main->m_readerIdle = 1;
-    return 0;
-  }
-  int result = 1;
-  main->m_client = std::make_unique<ModemClient>(main->m_port.get(), main->m_info.get(), main->m_status, main->m_clock);
-  result = main->m_client->ReadNetworkState();
-  main->ShowNetworkState(result);
-  main->m_client.reset();
-  main->SetControlsEnabled(true);
-  if (result == 0 && main->m_readerRun == 1) HoldLineWithKeepAlive(main);
-  main->ReleasePort();
-  main->m_readerIdle = 1;
+void veskAddonsDlg::StartStateRead() {
+  m_session.SetControlsEnabled(false);
+  m_session.StopWorkers();
+  m_session.StartReader([this] { NetworkReadWorker(this); });
+}
+
+// Has the shape of the main window's reading worker, with the network state read.
+int veskAddonsDlg::NetworkReadWorker(veskAddonsDlg* window) {
+  window->m_session.ReadThenHold([window](ModemClient& client) {
+    const int result = client.ReadNetworkState();
+    window->ShowNetworkState(result);
+    return result;
+  });
   return 0;
+}
+
+void veskAddonsDlg::ShowNetworkState(int result) {
+  m_session.RunOnUi([this, result] {
+    const ModemInfo& info = m_session.Info();
+    SetFieldText(IDC_NET_CHANNEL, info.m_currentChannel);
+    SetFieldText(IDC_NET_STATUS, info.m_networkStatus);
+    SetFieldText(IDC_NET_ADDRESS, info.m_networkAddress);
+    SetFieldText(IDC_NET_PARENT_ADDRESS, info.m_parentAddress);
+    SetFieldText(IDC_NET_PARENT_MAC, info.m_parentMac);
+    SetFieldText(IDC_NET_COORDINATOR_MAC, info.m_coordinatorMac);
+    SetFieldText(IDC_NET_NEIGHBOURS, info.m_neighbourCount);
+    auto* list = ItemAs<QListWidget>(IDC_NET_BLACK_LIST);
+    list->clear();
+    for (int32_t entry : info.m_blackList)
+      list->addItem(QStringLiteral("%1").arg(static_cast<uint32_t>(entry) & 0xFFFF, 4, 16, QLatin1Char('0')));
+    if (result == 0) m_session.Status().SetText(operation_texts::READ_DONE);
+  });
 }
 
 void veskAddonsDlg::SetBridgeMode() { RunBridge(false); }
@@ -112,33 +126,31 @@ void veskAddonsDlg::EndBridgeMode() { RunBridge(true); }
 
 // Runs entirely on the UI thread: the windows take no input until it ends.
 void veskAddonsDlg::RunBridge(bool ending) {
-  CveskConfigDlg* main = m_mainWindow;
-  main->StopWorkers();
-  main->SetControlsEnabled(false);
-  if (main->OpenPort() == 0) {
-    main->m_client = std::make_unique<ModemClient>(main->m_port.get(), main->m_info.get(), main->m_status, main->m_clock);
-    // The lengths are counted as the field holds the text (UTF-16), nothing trimmed.
-    const QString sn1 = ItemAs<QLineEdit>(IDC_BRIDGE_SN1)->text();
-    const QString sn2 = ending ? sn1 : ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->text();
-    if (sn1.size() != SERIAL_NUMBER_CHARS) {
-      main->m_status->SetText(modem_texts::BAD_SN1);
-    } else if (sn2.size() != SERIAL_NUMBER_CHARS) {
-      main->m_status->SetText(modem_texts::BAD_SN2);
-    } else {
-      int code = BRIDGE_CODE_NONE;
-      if (main->m_client->Bridge(sn1.toStdWString(), sn2.toStdWString(), code) == 0) {
-        ShowBridgeResult(code);
-        const int confirmed = ending ? BRIDGE_RESULT_OFF : BRIDGE_RESULT_ON;
-        if (code == confirmed)
-          ShowConfirmation(main, ending ? window_texts::BRIDGE_OFF_BOX : window_texts::BRIDGE_ON_BOX);
+  m_session.StopWorkers();
+  m_session.SetControlsEnabled(false);
+  {
+    PortLease lease(m_session);
+    if (lease.Held()) {
+      SessionClient client(m_session);
+      // The lengths are counted as the field holds the text (UTF-16), nothing trimmed.
+      const QString sn1 = ItemAs<QLineEdit>(IDC_BRIDGE_SN1)->text();
+      const QString sn2 = ending ? sn1 : ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->text();
+      if (sn1.size() != SERIAL_NUMBER_CHARS) {
+        m_session.Status().SetText(modem_texts::BAD_SN1);
+      } else if (sn2.size() != SERIAL_NUMBER_CHARS) {
+        m_session.Status().SetText(modem_texts::BAD_SN2);
+      } else {
+        int code = BRIDGE_CODE_NONE;
+        if (client->Bridge(sn1.toStdWString(), sn2.toStdWString(), code) == 0) {
+          ShowBridgeResult(code);
+          const int confirmed = ending ? BRIDGE_RESULT_OFF : BRIDGE_RESULT_ON;
+          if (code == confirmed)
+            ShowConfirmation(parentWidget(), ending ? window_texts::BRIDGE_OFF_BOX : window_texts::BRIDGE_ON_BOX);
+        }
       }
     }
-    main->m_client.reset();
-    main->ReleasePort();
   }
-  main->SetControlsEnabled(true);
+  m_session.SetControlsEnabled(true);
 }
 
-void veskAddonsDlg::ShowBridgeResult(int code) {
-  m_mainWindow->m_status->SetText(BridgeResultText(code));
-}
+void veskAddonsDlg::ShowBridgeResult(int code) { m_session.Status().SetText(BridgeResultText(code)); }

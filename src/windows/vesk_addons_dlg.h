@@ -3,15 +3,15 @@
 
 #include "ui/template_dialog.h"
 
-class CveskConfigDlg;
+class Session;
 
 // The network window (template 132): the bridge mode between the coordinator and one router,
 // and the network state of the connected modem. Hidden until shown; closing hides it.
 class veskAddonsDlg : public TemplateDialog {
  public:
-  explicit veskAddonsDlg(CveskConfigDlg* mainWindow);
+  veskAddonsDlg(Session& session, QWidget* parent);
 
-  CveskConfigDlg* m_mainWindow;  // not owned
+  Session& m_session;  // not owned; outlives the window
 
   // Swallows Enter and Escape: true when the event was handled here.
   bool PreTranslateMessage(QEvent* event);
@@ -23,7 +23,10 @@ class veskAddonsDlg : public TemplateDialog {
   void SetBridgeMode();
   void EndBridgeMode();
   void ShowBridgeResult(int code);
-  static int NetworkReadWorker(CveskConfigDlg* mainWindow);
+  // Shows the record's network state in the fields and the black list; after a successful
+  // read also "чтение параметров завершено". Runs on the UI thread, called from any.
+  void ShowNetworkState(int result);
+  static int NetworkReadWorker(veskAddonsDlg* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +34,9 @@ class veskAddonsDlg : public TemplateDialog {
 
  private:
   void ConnectControls();
+  // The controls that SetControlsEnabled switches in this window.
+  void SetOperationControlsEnabled(bool enable);
   // The common steps of both bridge commands; `ending` sends SN1 twice and confirms code 2.
   void RunBridge(bool ending);
-  std::wstring FieldText(int id) const;
+  void SetFieldText(int id, const std::wstring& text);
 };

@@ -3,23 +3,21 @@
 #include "windows/vesk_info_table_dlg.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cwchar>
 #include <thread>
 
-#include "app/app_texts.h"
-#include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
 #include "resources/resource_ids.h"
-#include "serial/serial_port.h"
+#include "session/port_lease.h"
+#include "session/session.h"
 #include "windows/dialog_keys.h"
 #include "windows/list_columns.h"
-#include "windows/vesk_addons_dlg.h"
+#include "windows/window_links.h"
 #include "windows/window_texts.h"
 
 namespace {
@@ -30,6 +28,10 @@ constexpr ListColumn ROUTER_COLUMNS[] = {
     {window_texts::TABLE_COLUMN_STATUS, 250},
 };
 
+// Controls switched by SetControlsEnabled.
+constexpr int SWITCHED_CONTROLS[] = {IDC_TABLE_REFRESH, IDC_TABLE_EXCLUDE, IDC_TABLE_BRIDGE, IDC_TABLE_CLEAR,
+                                     IDC_ROUTER_LIST};
+
 QString Address(int32_t address) {
   wchar_t text[16];
   std::swprintf(text, 16, window_texts::TABLE_ADDRESS_FORMAT, static_cast<unsigned>(address));
@@ -38,13 +40,15 @@ QString Address(int32_t address) {
 
 }  // namespace
 
-veskInfoTableDlg::veskInfoTableDlg(CveskConfigDlg* mainWindow)
-    : TemplateDialog(IDD_INFO_TABLE, mainWindow,
+veskInfoTableDlg::veskInfoTableDlg(Session& session, WindowLinks& links, QWidget* parent)
+    : TemplateDialog(IDD_INFO_TABLE, parent,
                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow) {
+      m_session(session),
+      m_links(links) {
   OnInitDialog();
   ConnectControls();
+  m_session.AddSwitchedControls([this](bool enable) { SetOperationControlsEnabled(enable); });
 }
 
 void veskInfoTableDlg::DoDataExchange() { m_routerList = ItemAs<QTreeWidget>(IDC_ROUTER_LIST); }
@@ -63,6 +67,10 @@ void veskInfoTableDlg::ConnectControls() {
   connect(ItemAs<QPushButton>(IDC_TABLE_CLEAR), &QPushButton::clicked, this, [this] { ClearTable(); });
   connect(ItemAs<QPushButton>(IDC_TABLE_EXCLUDE), &QPushButton::clicked, this, [this] { ExcludeRouter(); });
   connect(ItemAs<QPushButton>(IDC_TABLE_BRIDGE), &QPushButton::clicked, this, [this] { BridgeToRouter(); });
+}
+
+void veskInfoTableDlg::SetOperationControlsEnabled(bool enable) {
+  for (int id : SWITCHED_CONTROLS) Item(id)->setEnabled(enable);
 }
 
 bool veskInfoTableDlg::PreTranslateMessage(QEvent* event) { return IsEnterOrEscapeKeyDown(event); }
@@ -87,16 +95,13 @@ int veskInfoTableDlg::LastSelectedRow() const {
   return last;
 }
 
-// The table worker marks itself with the reading worker's flags before its thread starts,
-// so that a later StopWorkers waits for it.
+// The table worker marks itself with the reading worker's flags, so that a later StopWorkers
+// waits for it.
 void veskInfoTableDlg::StartCommand(int command) {
-  CveskConfigDlg* main = m_mainWindow;
-  main->SetControlsEnabled(false);
-  main->StopWorkers();
+  m_session.SetControlsEnabled(false);
+  m_session.StopWorkers();
   m_pendingCommand = command;
-  main->m_readerRun = 1;
-  main->m_readerIdle = 0;
-  std::thread(TableWorker, main).detach();
+  m_session.StartReader([this] { TableWorker(this); });
 }
 
 void veskInfoTableDlg::RefreshTable() { StartCommand(TABLE_CMD_READ); }
@@ -113,44 +118,38 @@ void veskInfoTableDlg::ExcludeRouter() {
 void veskInfoTableDlg::BridgeToRouter() {
   const int row = LastSelectedRow();
   if (row < 0) return;
-  CveskConfigDlg* main = m_mainWindow;
-  main->m_addons->ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->setText(m_routerList->topLevelItem(row)->text(0));
-  main->m_tableShown = 0;
-  hide();
-  main->m_addonsShown = 1;
-  main->m_addons->showNormal();
+  m_links.HandRouterToNetworkWindow(m_routerList->topLevelItem(row)->text(0));
 }
 
 // Never looks at m_readerRun: a stop request waits for the whole command.
-int veskInfoTableDlg::TableWorker(CveskConfigDlg* main) {
-  if (main->OpenPort() != 0) {
-    main->SetControlsEnabled(true);
-    main->m_readerIdle = 1;
+int veskInfoTableDlg::TableWorker(veskInfoTableDlg* window) {
+  Session& session = window->m_session;
+  PortLease lease(session);
+  if (!lease.Held()) {
+    session.SetControlsEnabled(true);
     return 0;
   }
-  main->m_client = std::make_unique<ModemClient>(main->m_port.get(), main->m_info.get(), main->m_status, main->m_clock);
-  main->m_infoTable->RunTableCommand();
-  main->m_client.reset();
-  main->SetControlsEnabled(true);
-  main->ReleasePort();
-  main->m_readerIdle = 1;
+  {
+    SessionClient client(session);
+    window->RunTableCommand(*client);
+  }
+  session.SetControlsEnabled(true);
   return 0;
 }
 
-int veskInfoTableDlg::RunTableCommand() {
-  ModemClient& client = *m_mainWindow->m_client;
+int veskInfoTableDlg::RunTableCommand(ModemClient& client) {
   int result = 1;
   switch (m_pendingCommand) {
     case TABLE_CMD_READ:
       result = client.ReadInfoTable();
-      m_mainWindow->RunOnUi([this, result] { FillRouterList(result); });
+      m_session.RunOnUi([this, result] { FillRouterList(result); });
       break;
     case TABLE_CMD_CLEAR:
       result = client.ClearInfoTable();
       break;
     case TABLE_CMD_EXCLUDE:
       result = client.LeaveNet(m_selectedSerial);
-      if (result == 0) m_mainWindow->RunOnUi([this] { RemoveLastSelectedRow(); });
+      if (result == 0) m_session.RunOnUi([this] { RemoveLastSelectedRow(); });
       break;
     default:
       break;
@@ -160,7 +159,7 @@ int veskInfoTableDlg::RunTableCommand() {
 
 void veskInfoTableDlg::FillRouterList(int result) {
   m_routerList->clear();
-  for (const RouterEntry& entry : m_mainWindow->m_info->m_routerTable) {
+  for (const RouterEntry& entry : m_session.Info().m_routerTable) {
     auto* row = new QTreeWidgetItem(m_routerList);
     row->setText(0, QString::fromStdWString(entry.m_serialNumber));
     row->setText(1, Address(entry.m_networkAddress));
@@ -168,7 +167,7 @@ void veskInfoTableDlg::FillRouterList(int result) {
     row->setText(3, QString::fromStdWString(entry.m_macAddress));
     row->setText(4, QString::fromStdWString(entry.m_status));
   }
-  if (result == 0) m_mainWindow->m_status->SetText(operation_texts::READ_DONE);
+  if (result == 0) m_session.Status().SetText(operation_texts::READ_DONE);
 }
 
 void veskInfoTableDlg::RemoveLastSelectedRow() {

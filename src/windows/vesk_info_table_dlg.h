@@ -3,8 +3,10 @@
 
 #include "ui/template_dialog.h"
 
-class CveskConfigDlg;
+class ModemClient;
 class QTreeWidget;
+class Session;
+class WindowLinks;
 
 // Commands of the table worker.
 inline constexpr int TABLE_CMD_READ = 1;
@@ -15,11 +17,12 @@ inline constexpr int TABLE_CMD_EXCLUDE = 3;
 // closing hides it and keeps its rows.
 class veskInfoTableDlg : public TemplateDialog {
  public:
-  explicit veskInfoTableDlg(CveskConfigDlg* mainWindow);
+  veskInfoTableDlg(Session& session, WindowLinks& links, QWidget* parent);
 
   int m_pendingCommand = 0;      // what the next worker run performs
   std::wstring m_selectedSerial;  // router to exclude: column 0 of the chosen row
-  CveskConfigDlg* m_mainWindow;  // not owned
+  Session& m_session;             // not owned; outlives the window
+  WindowLinks& m_links;           // the other windows, for "Мост"
   QTreeWidget* m_routerList = nullptr;  // control 1041
 
   void DoDataExchange();
@@ -31,9 +34,9 @@ class veskInfoTableDlg : public TemplateDialog {
   void ClearTable();      // "Очистить"
   void ExcludeRouter();   // "Исключить"
   void BridgeToRouter();  // "Мост"
-  static int TableWorker(CveskConfigDlg* mainWindow);
-  // Runs m_pendingCommand with the main window's client; 0 or 1.
-  int RunTableCommand();
+  static int TableWorker(veskInfoTableDlg* window);
+  // Runs m_pendingCommand with the client of the worker; 0 or 1.
+  int RunTableCommand(ModemClient& client);
   // Refills the list from the record's router table (UI thread).
   void FillRouterList(int result);
   void RemoveLastSelectedRow();
@@ -46,5 +49,7 @@ class veskInfoTableDlg : public TemplateDialog {
 
  private:
   void ConnectControls();
+  // The controls that SetControlsEnabled switches in this window.
+  void SetOperationControlsEnabled(bool enable);
   void StartCommand(int command);
 };

@@ -3,23 +3,21 @@
 #include "windows/vesk_monitor.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
-#include <thread>
 
-#include "app/veskconfig_dlg.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
 #include "protocol/event_listener.h"
 #include "resources/resource_ids.h"
-#include "serial/serial_port.h"
+#include "session/port_lease.h"
+#include "session/session.h"
 #include "windows/dialog_keys.h"
 #include "windows/list_columns.h"
 #include "windows/qt_event_list.h"
+#include "windows/window_links.h"
 #include "windows/window_texts.h"
 
 namespace {
@@ -35,11 +33,12 @@ constexpr int WORKER_POLL_MS = 50;
 
 }  // namespace
 
-veskMonitor::veskMonitor(CveskConfigDlg* mainWindow)
-    : TemplateDialog(IDD_MONITOR, mainWindow,
+veskMonitor::veskMonitor(Session& session, WindowLinks& links, QWidget* parent)
+    : TemplateDialog(IDD_MONITOR, parent,
                      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow) {
+      m_session(session),
+      m_links(links) {
   OnInitDialog();
   ConnectControls();
 }
@@ -83,7 +82,7 @@ void veskMonitor::keyPressEvent(QKeyEvent* event) {
 
 void veskMonitor::OnSysCommand(int id) {
   if (id != SC_CLOSE) return;
-  m_mainWindow->m_monitorShown = 0;
+  m_links.MonitorClosed();
   if (m_monitoring == 1) StopMonitoring();
 }
 
@@ -96,61 +95,37 @@ void veskMonitor::closeEvent(QCloseEvent* event) {
 void veskMonitor::StartMonitoring() {
   ItemAs<QPushButton>(IDC_MONITOR_START)->setEnabled(false);
   ItemAs<QPushButton>(IDC_MONITOR_STOP)->setEnabled(true);
-  m_mainWindow->StopWorkers();
+  m_session.StopWorkers();
   m_monitoring = 1;
   m_stopRequested = 0;
   m_workerIdle = 0;
-  std::thread(MonitorWorker, m_mainWindow).detach();
-}
-
-void veskMonitor::RequestListenerStop() {
-  std::lock_guard<std::mutex> lock(m_clientLock);
-  if (m_mainWindow->m_client) m_mainWindow->m_client->m_listening = 0;
+  m_session.StartWorker(m_workerIdle, [this] { MonitorWorker(this); });
 }
 
 void veskMonitor::StopMonitoring() {
   ItemAs<QPushButton>(IDC_MONITOR_START)->setEnabled(true);
   ItemAs<QPushButton>(IDC_MONITOR_STOP)->setEnabled(false);
   m_stopRequested = 1;
-  RequestListenerStop();
-  // The listener may be adding a row, which needs this thread: serve such changes while
-  // waiting, but take no user input.
-  while (m_workerIdle != 1) {
-    QEventLoop poll;
-    QTimer::singleShot(WORKER_POLL_MS, &poll, &QEventLoop::quit);
-    poll.exec(QEventLoop::ExcludeUserInputEvents);
-    RequestListenerStop();
-  }
-  m_mainWindow->ReleasePort();
-  m_mainWindow->SetControlsEnabled(true);
-  m_mainWindow->m_status->SetText(window_texts::MONITORING_STOPPED);
+  m_session.StopListening();
+  // The listener may be adding a row, which needs this thread. The stop is asked for again
+  // after every look, since the listener sets its flag to 1 when it starts.
+  m_session.WaitUntilIdle(m_workerIdle, WORKER_POLL_MS, [this] { m_session.StopListening(); });
+  m_session.ReleasePort();
+  m_session.SetControlsEnabled(true);
+  m_session.Status().SetText(window_texts::MONITORING_STOPPED);
   m_monitoring = 0;
 }
 
 void veskMonitor::ClearEvents() { m_eventList->clear(); }
 
-int veskMonitor::MonitorWorker(CveskConfigDlg* main) {
-  veskMonitor* monitor = main->m_monitor;
-  main->SetControlsEnabled(false);
+// The port stays open when the worker ends; StopMonitoring releases it.
+int veskMonitor::MonitorWorker(veskMonitor* window) {
+  Session& session = window->m_session;
+  session.SetControlsEnabled(false);
   // On failure the window stays running with the port not opened, until "Останов".
-  if (main->OpenPort() != 0) {
-    monitor->m_workerIdle = 1;
-    return 0;
-  }
-  main->m_status->SetText(operation_texts::MONITORING);
-  ModemClient* client = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(monitor->m_clientLock);
-    if (monitor->m_stopRequested == 0) {
-      main->m_client = std::make_unique<ModemClient>(main->m_port.get(), main->m_info.get(), main->m_status, main->m_clock);
-      client = main->m_client.get();
-    }
-  }
-  if (client) {
-    ListenForEvents(*main->m_port, client->m_listening, *main->m_clock, *monitor->m_rows);
-    std::lock_guard<std::mutex> lock(monitor->m_clientLock);
-    main->m_client.reset();
-  }
-  monitor->m_workerIdle = 1;
+  if (session.OpenPort() != 0) return 0;
+  session.Status().SetText(operation_texts::MONITORING);
+  SessionClient client(session, &window->m_stopRequested);
+  if (client) ListenForEvents(*client->m_port, client->m_listening, *client->m_clock, *window->m_rows);
   return 0;
 }

@@ -1,23 +1,24 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "ui/template_dialog.h"
 
-class CveskConfigDlg;
 class QTreeWidget;
 class QtEventList;
+class Session;
+class WindowLinks;
 
 // The monitor window (template 131): a running log of the modem's start and error events,
 // read by a worker that runs the passive listener. Hidden until its button shows it;
 // closing hides it, stops monitoring and keeps the rows.
 class veskMonitor : public TemplateDialog {
  public:
-  explicit veskMonitor(CveskConfigDlg* mainWindow);
+  veskMonitor(Session& session, WindowLinks& links, QWidget* parent);
   ~veskMonitor() override;
 
-  CveskConfigDlg* m_mainWindow;  // not owned
+  Session& m_session;  // not owned; outlives the window
+  WindowLinks& m_links;  // the other windows, told when this one is closed
   int m_monitoring = 0;          // 1 from "Запуск" until monitoring is stopped
   QTreeWidget* m_eventList = nullptr;  // control 1036
 
@@ -30,7 +31,7 @@ class veskMonitor : public TemplateDialog {
   void StartMonitoring();  // "Запуск"
   void StopMonitoring();   // "Останов", and closing the window while monitoring
   void ClearEvents();      // "Очистить"
-  static int MonitorWorker(CveskConfigDlg* mainWindow);
+  static int MonitorWorker(veskMonitor* window);
 
   // 1 when no monitor worker runs; cleared by "Запуск", set by the worker as its last act.
   std::atomic<int> m_workerIdle{1};
@@ -42,13 +43,9 @@ class veskMonitor : public TemplateDialog {
 
  private:
   void ConnectControls();
-  // Asks the listener to end; repeated while waiting, since the listener sets its flag to 1
-  // when it starts.
-  void RequestListenerStop();
 
   std::unique_ptr<QtEventList> m_rows;
-  // A stop asked for before the listener started keeps it from starting. The lock orders the
-  // worker's making and deleting of the main window's client against the stop request.
+  // A stop asked for before the listener started keeps it from starting: the worker makes its
+  // client only while this is 0, under the lock that guards the session's current client.
   std::atomic<int> m_stopRequested{0};
-  std::mutex m_clientLock;
 };

@@ -15,6 +15,7 @@
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
 #include "modem/modem_info.h"
+#include "session/session.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"
@@ -36,14 +37,13 @@ class MainWindowShellTest : public ::testing::Test {
 TEST_F(MainWindowShellTest, OpensWithDotsEmptyFieldsAndIdleFlags) {
   EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
   for (int id : {1000, 1001, 1004, 1005, 1006, 1007, 1008, 1030}) EXPECT_EQ(ItemText(m_dlg, id), QString()) << id;
-  EXPECT_EQ(m_dlg.m_readerRun, 0);
-  EXPECT_EQ(m_dlg.m_readerIdle, 1);
-  EXPECT_EQ(m_dlg.m_writerRun, 0);
-  EXPECT_EQ(m_dlg.m_writerIdle, 1);
-  EXPECT_EQ(m_dlg.m_port, nullptr);
-  EXPECT_EQ(m_dlg.m_client, nullptr);
-  ASSERT_NE(m_dlg.m_info, nullptr);
-  EXPECT_EQ(m_dlg.m_info->m_panIdState, 0);
+  EXPECT_EQ(m_dlg.m_session->m_readerRun, 0);
+  EXPECT_EQ(m_dlg.m_session->m_readerIdle, 1);
+  EXPECT_EQ(m_dlg.m_session->m_writerRun, 0);
+  EXPECT_EQ(m_dlg.m_session->m_writerIdle, 1);
+  EXPECT_FALSE(m_dlg.m_session->HasPort());
+  EXPECT_FALSE(m_dlg.m_session->HasClient());
+  EXPECT_EQ(m_dlg.m_session->Info().m_panIdState, 0);
   EXPECT_EQ(m_dlg.m_channelMask, 0u);
   ASSERT_NE(m_dlg.m_monitor, nullptr);
   EXPECT_FALSE(m_dlg.m_monitor->isVisible());
@@ -61,7 +61,7 @@ TEST_F(MainWindowShellTest, EnterAndEscapeDoNothing) {
   QTest::qWait(20);
   EXPECT_TRUE(m_dlg.isVisible());
   EXPECT_EQ(m_dlg.result(), 0);
-  EXPECT_EQ(m_dlg.m_writerIdle, 1);
+  EXPECT_EQ(m_dlg.m_session->m_writerIdle, 1);
   EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
   EXPECT_EQ(ItemText(m_dlg, 1008), QString());
   EXPECT_TRUE(m_exitCodes.empty());
@@ -145,7 +145,7 @@ TEST_F(MainWindowShellTest, SetControlsEnabledSwitchesTheFixedList) {
   const int networkSwitched[] = {1034, 1035, 1040, 1000, 1001, 1038};
   const int tableSwitched[] = {1044, 1043, 1045, 1042, 1041};
   for (bool enable : {false, true}) {
-    m_dlg.SetControlsEnabled(enable);
+    m_dlg.m_session->SetControlsEnabled(enable);
     for (int id : mainSwitched) EXPECT_EQ(m_dlg.Item(id)->isEnabled(), enable) << id;
     for (int id : networkSwitched) EXPECT_EQ(m_dlg.m_addons->Item(id)->isEnabled(), enable) << id;
     for (int id : tableSwitched) EXPECT_EQ(m_dlg.m_infoTable->Item(id)->isEnabled(), enable) << id;
@@ -158,10 +158,10 @@ TEST_F(MainWindowShellTest, ReadOnAPortThatCannotBeOpened) {
   m_dlg.m_portCombo->addItem("COM77");
   m_dlg.m_portCombo->setCurrentIndex(m_dlg.m_portCombo->count() - 1);
   QTest::mouseClick(m_dlg.Item(1033), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_readerIdle == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_session->m_readerIdle == 1; }));
   QTest::qWait(10);
   EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт COM77 / ошибка"));
-  EXPECT_EQ(m_dlg.m_port, nullptr);
+  EXPECT_FALSE(m_dlg.m_session->HasPort());
   EXPECT_TRUE(m_dlg.Item(1033)->isEnabled());
   EXPECT_TRUE(m_dlg.Item(1008)->isEnabled());
 }
@@ -169,14 +169,14 @@ TEST_F(MainWindowShellTest, ReadOnAPortThatCannotBeOpened) {
 TEST_F(MainWindowShellTest, WriteWithoutAPortName) {
   m_dlg.m_portCombo->setCurrentIndex(-1);
   QTest::mouseClick(m_dlg.Item(1032), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_writerIdle == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_dlg.m_session->m_writerIdle == 1; }));
   EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт  / ошибка"));
   EXPECT_TRUE(m_dlg.Item(1032)->isEnabled());
 }
 
 TEST_F(MainWindowShellTest, NetStartResultRefreshesHiddenEventFields) {
-  m_dlg.m_info->m_lastStartEvent = L"старт";
-  m_dlg.m_info->m_lastErrorEvent = L"ошибка";
+  m_dlg.m_session->Info().m_lastStartEvent = L"старт";
+  m_dlg.m_session->Info().m_lastErrorEvent = L"ошибка";
   m_dlg.ShowNetStartResult(1);
   EXPECT_EQ(ItemText(m_dlg, 1024), QString("старт"));
   EXPECT_EQ(ItemText(m_dlg, 1031), QString("ошибка"));

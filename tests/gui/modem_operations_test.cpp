@@ -14,6 +14,7 @@
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
 #include "modem/modem_info.h"
+#include "session/session.h"
 #include "vesksim_process.h"
 #include "windows/vesk_addons_dlg.h"
 
@@ -56,7 +57,7 @@ class ModemOperationsTest : public ::testing::Test {
 
   void TearDown() override {
     if (m_dlg) {
-      m_dlg->StopWorkers();
+      m_dlg->m_session->StopWorkers();
       m_dlg.reset();
     }
     m_sim.Stop();
@@ -112,25 +113,25 @@ TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
   EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(1000)->text(),
             QString("100000001"));
   // Holding: the reading worker keeps the port (a second opener is refused).
-  EXPECT_EQ(m_dlg->m_readerIdle, 0);
-  EXPECT_EQ(m_dlg->m_readerRun, 1);
-  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN);
-  EXPECT_EQ(m_dlg->m_info->m_portSettingsState, STATE_KNOWN);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_session->m_readerRun, 1);
+  EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN);
+  EXPECT_EQ(m_dlg->m_session->Info().m_portSettingsState, STATE_KNOWN);
 }
 
 TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {
   StartModem();
-  m_dlg->m_keepAliveSleeps = 2;  // one exchange every 0.3 s instead of every ten seconds
+  m_dlg->m_session->m_keepAliveSleeps = 2;  // one exchange every 0.3 s instead of every ten seconds
   ReadModem();
   const int afterRead = m_sim.CountRequests(SERIAL_NUMBER_REQUEST);
   EXPECT_EQ(afterRead, 1);
   ASSERT_TRUE(WaitFor([&] { return m_sim.CountRequests(SERIAL_NUMBER_REQUEST) >= afterRead + 2; }, 5000))
       << m_sim.Log();
-  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   // A stop request ends the loop and releases the port.
-  m_dlg->StopWorkers();
-  EXPECT_EQ(m_dlg->m_readerIdle, 1);
-  EXPECT_EQ(m_dlg->m_port, nullptr);
+  m_dlg->m_session->StopWorkers();
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 1);
+  EXPECT_FALSE(m_dlg->m_session->HasPort());
 }
 
 // A keep-alive exchange waiting on a slow modem (every answer 1.7 s late, inside the 2 s
@@ -138,14 +139,14 @@ TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {
 // is released and the new read goes through.
 TEST_F(ModemOperationsTest, ReadDuringASlowKeepAliveExchangeEndsTheLoopAndReadsAgain) {
   StartModem({"--delay-ms", "1700"});
-  m_dlg->m_keepAliveSleeps = 1;
+  m_dlg->m_session->m_keepAliveSleeps = 1;
   Click(1033);
   ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
   // The keep-alive request has reached the modem; its answer is 1.7 s away.
   ASSERT_TRUE(WaitFor([&] { return m_sim.CountRequests(SERIAL_NUMBER_REQUEST) == 2; }, 10000)) << m_sim.Log();
   StatusRecorder recorder(m_dlg->ItemAs<QLabel>(1035));
   Click(1033);  // returns once the keep-alive loop has ended and the new reader has started
-  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
   // The exchange's progress text while the button waited, then the new read (its first
   // command's text stays for the 1.7 s its answer takes).
@@ -158,24 +159,24 @@ TEST_F(ModemOperationsTest, ReadDuringASlowKeepAliveExchangeEndsTheLoopAndReadsA
   // Read, keep-alive, read: each read ends with the interface settings (0x02).
   EXPECT_EQ(m_sim.CountRequests(SERIAL_NUMBER_REQUEST), 3);
   EXPECT_EQ(m_sim.CountRequests("3C 02 00"), 2);
-  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
 }
 
 TEST_F(ModemOperationsTest, WriteOfChangedPanIdReachesTheModem) {
   StartModem();
   ReadModem();
   TypePanId("beef");
-  EXPECT_EQ(m_dlg->m_info->m_panId, 0xBEEF);
-  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN | STATE_CHANGED);
+  EXPECT_EQ(m_dlg->m_session->Info().m_panId, 0xBEEF);
+  EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
   MessageBoxAnswerer answerer(QMessageBox::No);
   Click(1032);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   EXPECT_EQ(Status(), QString("запись параметров завершена"));
   EXPECT_FALSE(answerer.Answered());  // the interface selections agree: no question
   EXPECT_EQ(State()["panId"], "beef");
-  EXPECT_EQ(m_dlg->m_info->m_panIdState, STATE_KNOWN);
+  EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN);
   // The keep-alive loop was ended for the write; the port is free again.
-  EXPECT_EQ(m_dlg->m_readerIdle, 1);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 1);
 }
 
 TEST_F(ModemOperationsTest, WriteRefusedByValidationSendsNothing) {
@@ -183,31 +184,31 @@ TEST_F(ModemOperationsTest, WriteRefusedByValidationSendsNothing) {
   ReadModem();
   QTest::mouseClick(m_dlg->m_allChannelsBox, Qt::LeftButton);  // ticked: all channels
   QTest::mouseClick(m_dlg->m_allChannelsBox, Qt::LeftButton);  // unticked: no channel at all
-  EXPECT_EQ(m_dlg->m_info->m_channelList, 0);
+  EXPECT_EQ(m_dlg->m_session->Info().m_channelList, 0);
   const std::string stateBefore = ReadFileText(StatePath());
-  m_dlg->StopWorkers();
+  m_dlg->m_session->StopWorkers();
   const std::string logBefore = m_sim.Log();
   MessageBoxAnswerer answerer(QMessageBox::Yes);
   Click(1032);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   EXPECT_EQ(Status(), QString("ошибка в списке частотных диапазонов"));
   QTest::qWait(100);
   EXPECT_EQ(m_sim.Log(), logBefore);  // not one request
   EXPECT_EQ(ReadFileText(StatePath()), stateBefore);
   EXPECT_FALSE(answerer.Answered());  // ShowWriteResult was not called
-  EXPECT_EQ(m_dlg->m_port, nullptr);
+  EXPECT_FALSE(m_dlg->m_session->HasPort());
 }
 
 TEST_F(ModemOperationsTest, NetStartAfterReadEndsKeepAliveFirst) {
   StartModem();
   ReadModem();
-  EXPECT_EQ(m_dlg->m_readerIdle, 0);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   Click(1034);  // runs on the UI thread: returns when NET START is done
   // The holder released the port before NET START opened it again (an open port would have
   // refused the second opening).
   EXPECT_EQ(Status(), QString("команда выполнена успешно"));
-  EXPECT_EQ(m_dlg->m_readerIdle, 1);
-  EXPECT_EQ(m_dlg->m_port, nullptr);
+  EXPECT_EQ(m_dlg->m_session->m_readerIdle, 1);
+  EXPECT_FALSE(m_dlg->m_session->HasPort());
   EXPECT_TRUE(ControlsEnabled());
   EXPECT_EQ(m_sim.CountRequests("3C 8B"), 1);
 }
@@ -225,11 +226,11 @@ TEST_F(ModemOperationsTest, PortSettingsQuestionAfterWriteCopiesWithoutStoring) 
   auto* modemBaud = m_dlg->ItemAs<QComboBox>(1026);
   modemBaud->setFocus();
   QTest::keyClick(modemBaud, Qt::Key_Up);  // "38400"
-  EXPECT_EQ(m_dlg->m_info->m_portBaud, 64);
+  EXPECT_EQ(m_dlg->m_session->Info().m_portBaud, 64);
 
   MessageBoxAnswerer answerer(QMessageBox::Yes);
   Click(1032);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   ASSERT_TRUE(answerer.Answered());
   EXPECT_EQ(answerer.Caption(), QString("Изменены параметры соединения"));
   EXPECT_EQ(Status(), QString("запись параметров завершена"));

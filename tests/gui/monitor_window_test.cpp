@@ -55,8 +55,8 @@ class MonitorWindowTest : public SimWindowTest {
   void ExpectStopped() {
     EXPECT_TRUE(Idle());
     EXPECT_EQ(Monitor().m_workerIdle, 1);
-    EXPECT_EQ(Main().m_port, nullptr);
-    EXPECT_EQ(Main().m_client, nullptr);
+    EXPECT_FALSE(Main().m_session->HasPort());
+    EXPECT_FALSE(Main().m_session->HasClient());
     EXPECT_TRUE(OperationControls(true));
     EXPECT_EQ(Status(), "...");
   }
@@ -121,7 +121,7 @@ TEST_F(MonitorWindowTest, StartOnAPortThatCannotBeOpenedStaysRunningUntilStop) {
   EXPECT_EQ(Status(), "Невозможно открыть порт COM77 / ошибка");
   EXPECT_TRUE(Running());
   EXPECT_TRUE(OperationControls(false));
-  EXPECT_EQ(Main().m_port, nullptr);
+  EXPECT_FALSE(Main().m_session->HasPort());
 
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
@@ -147,10 +147,10 @@ TEST_F(MonitorWindowTest, StartEndsTheKeepAliveOfARead) {
   StartWith({"--event-every-ms", "150", "--event", "start:16"});
   Click(Main(), IDC_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == "чтение параметров завершено" && IsEnabled(Main(), IDC_MONITOR); }));
-  ASSERT_EQ(Main().m_readerIdle, 0);
+  ASSERT_EQ(Main().m_session->m_readerIdle, 0);
   ShowMonitor();
   Click(Monitor(), IDC_MONITOR_START);
-  EXPECT_EQ(Main().m_readerIdle, 1);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
   ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1; }));
   Click(Monitor(), IDC_MONITOR_STOP);

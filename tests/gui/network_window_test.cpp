@@ -57,8 +57,8 @@ TEST_F(NetworkWindowTest, ReadFillsTheFieldsAndTheBlackListThenHoldsTheLine) {
   EXPECT_EQ(BlackList(), QStringList({"1234", "0005"}));
 
   // Holding: the reading worker keeps the port open with the controls enabled.
-  EXPECT_EQ(Main().m_readerIdle, 0);
-  EXPECT_NE(Main().m_port, nullptr);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 0);
+  EXPECT_TRUE(Main().m_session->HasPort());
   // The eight state reads, channel first, black list last.
   const auto frames = Received();
   ASSERT_EQ(frames.size(), 8u);
@@ -145,8 +145,8 @@ TEST_P(BridgeTest, ResultTextMessageBoxAndRequest) {
     EXPECT_TRUE(frames.empty());
   }
   // The line is free again and the controls are back.
-  EXPECT_EQ(Main().m_port, nullptr);
-  EXPECT_EQ(Main().m_client, nullptr);
+  EXPECT_FALSE(Main().m_session->HasPort());
+  EXPECT_FALSE(Main().m_session->HasClient());
   EXPECT_TRUE(NetworkControlsEnabled());
   EXPECT_TRUE(IsEnabled(Main(), IDC_READ));
 }
@@ -159,24 +159,24 @@ TEST_F(NetworkWindowTest, BridgeEndsTheKeepAliveOfAReadFirst) {
   ShowAddons();
   Click(Addons(), IDC_NET_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && NetworkControlsEnabled(); }));
-  ASSERT_EQ(Main().m_readerIdle, 0);
+  ASSERT_EQ(Main().m_session->m_readerIdle, 0);
   SetField(IDC_BRIDGE_SN1, "100000001");
   SetField(IDC_BRIDGE_SN2, "200000003");
   MessageBoxAnswerer answerer(QMessageBox::Ok);
   Click(Addons(), IDC_BRIDGE_SET);
-  EXPECT_EQ(Main().m_readerIdle, 1);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   EXPECT_EQ(Status(), "команда выполнена успешно, режим моста включен");
   EXPECT_EQ(Received().size(), 9u);
-  EXPECT_EQ(Main().m_port, nullptr);
+  EXPECT_FALSE(Main().m_session->HasPort());
 }
 
 TEST_F(NetworkWindowTest, ReadOnAPortThatCannotBeOpenedGivesTheControlsBack) {
   StartWithoutModem();
   ShowAddons();
   Click(Addons(), IDC_NET_READ);
-  ASSERT_TRUE(WaitFor([&] { return Main().m_readerIdle == 1 && NetworkControlsEnabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return Main().m_session->m_readerIdle == 1 && NetworkControlsEnabled(); }));
   EXPECT_EQ(Status(), "Невозможно открыть порт COM77 / ошибка");
-  EXPECT_EQ(Main().m_port, nullptr);
+  EXPECT_FALSE(Main().m_session->HasPort());
 }
 
 TEST_F(NetworkWindowTest, EnterAndEscapeDoNothingAndClosingHidesKeepingFieldsAndFlag) {
@@ -188,7 +188,7 @@ TEST_F(NetworkWindowTest, EnterAndEscapeDoNothingAndClosingHidesKeepingFieldsAnd
   QTest::keyClick(&Addons(), Qt::Key_Escape);
   EXPECT_TRUE(Addons().isVisible());
   EXPECT_EQ(Status(), "...");
-  EXPECT_EQ(Main().m_readerIdle, 1);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 1);
 
   Addons().close();
   EXPECT_FALSE(Addons().isVisible());

@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "core/status_line.h"
 #include "modem/modem_info.h"
+#include "session/session.h"
 #include "windows/vesk_addons_dlg.h"
 
 namespace {
@@ -24,7 +25,7 @@ class ParameterFormTest : public ::testing::Test {
   QLineEdit* Field(int id) { return m_dlg.ItemAs<QLineEdit>(id); }
   QCheckBox* Box(int id) { return m_dlg.ItemAs<QCheckBox>(id); }
   QComboBox* Combo(int id) { return m_dlg.ItemAs<QComboBox>(id); }
-  ModemInfo& Info() { return *m_dlg.m_info; }
+  ModemInfo& Info() { return m_dlg.m_session->Info(); }
 
   // The record as a read of PAN ID 0x00AB, time-out 10, 115200/none/1/8 and channels 1 and
   // 16 leaves it, then shown.
@@ -182,7 +183,7 @@ TEST_F(ParameterFormTest, ReadDisplaySelectsWithoutHandlersAndKeepsStates) {
 
 TEST_F(ParameterFormTest, FailedReadLeavesUnobtainedControlsAsTheyWere) {
   ShowReadRecord();
-  m_dlg.m_status->SetText(L"ошибка");
+  m_dlg.m_session->Status().SetText(L"ошибка");
   Info().Reset();
   Info().m_serialNumber = L"100000002";
   m_dlg.ShowDeviceInfo(1);
@@ -230,7 +231,7 @@ TEST_P(WriteResultTest, AsksOnDifferingSelectionsAndCopiesOnYes) {
   const std::string storedBefore = m_home.RegistryFileBytes();
   const int connectionBefore[] = {ComboIndex(m_dlg, 1037), ComboIndex(m_dlg, 1040), ComboIndex(m_dlg, 1039),
                                   ComboIndex(m_dlg, 1038)};
-  m_dlg.m_status->SetText(L"текст плана записи");
+  m_dlg.m_session->Status().SetText(L"текст плана записи");
 
   MessageBoxAnswerer answerer(c.answer);
   m_dlg.ShowWriteResult(c.result);

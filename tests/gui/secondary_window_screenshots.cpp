@@ -44,7 +44,7 @@ TEST_F(SecondaryWindowScreenshots, ModemTableWindowAfterRefresh) {
   Click(Main(), IDC_INFO_TABLE);
   veskInfoTableDlg& table = *Main().m_infoTable;
   Click(table, IDC_TABLE_REFRESH);
-  ASSERT_TRUE(WaitFor([&] { return Main().m_readerIdle == 1 && table.m_routerList->topLevelItemCount() == 12; }));
+  ASSERT_TRUE(WaitFor([&] { return Main().m_session->m_readerIdle == 1 && table.m_routerList->topLevelItemCount() == 12; }));
   table.m_routerList->topLevelItem(2)->setSelected(true);
   Save(table, "modem_table_window.png");
 }

@@ -8,6 +8,7 @@
 
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
+#include "session/session.h"
 #include "vesksim_process.h"
 
 class QTreeWidget;

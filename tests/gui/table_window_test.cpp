@@ -36,7 +36,7 @@ class TableWindowTest : public SimWindowTest {
   // Presses a button of the worker and waits until the worker is done.
   void RunCommand(int id) {
     Click(Table(), id);
-    ASSERT_TRUE(WaitFor([&] { return Main().m_readerIdle == 1 && TableControlsEnabled(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Main().m_session->m_readerIdle == 1 && TableControlsEnabled(); }, 10000));
   }
   void Refresh(size_t expectedRows) {
     RunCommand(IDC_TABLE_REFRESH);
@@ -73,7 +73,7 @@ TEST_F(TableWindowTest, RefreshWithThreeRouters) {
   EXPECT_EQ(rows[2], Row({"200000003", "0003", "0000", "00:1b:c5:0c:61:00:00:03",
                           "перезапуск при дистанционном изменении конфигурации"}));
   // The port is closed right after the command.
-  EXPECT_EQ(Main().m_port, nullptr);
+  EXPECT_FALSE(Main().m_session->HasPort());
   EXPECT_EQ(Received(), std::vector<std::string>({"3C 85 00 85 3E"}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(TableWindowTest, ExcludeAndBridgeWithoutSelectionDoNothing) {
   Main().m_addons->ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->setText("kept");
   Click(Table(), IDC_TABLE_EXCLUDE);
   Click(Table(), IDC_TABLE_BRIDGE);
-  EXPECT_EQ(Main().m_readerIdle, 1);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   EXPECT_EQ(Status(), READ_DONE);
   EXPECT_TRUE(Table().isVisible());
   EXPECT_EQ(Main().m_tableShown, 1);
@@ -186,7 +186,7 @@ TEST_F(TableWindowTest, EnterAndEscapeDoNothingAndClosingKeepsTheRowsAndTheFlag)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Table().Item(id), key);
   QTest::keyClick(&Table(), Qt::Key_Escape);
   EXPECT_TRUE(Table().isVisible());
-  EXPECT_EQ(Main().m_readerIdle, 1);
+  EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   Table().close();
   EXPECT_FALSE(Table().isVisible());
   EXPECT_EQ(Main().m_tableShown, 1);
@@ -200,7 +200,7 @@ TEST_F(TableWindowTest, ControlsOfAllWindowsAreDisabledWhileTheWorkerRuns) {
   EXPECT_FALSE(IsEnabled(Table(), IDC_ROUTER_LIST));
   EXPECT_FALSE(IsEnabled(*Main().m_addons, IDC_NET_READ));
   EXPECT_FALSE(IsEnabled(Main(), IDC_READ));
-  ASSERT_TRUE(WaitFor([&] { return Main().m_readerIdle == 1 && TableControlsEnabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return Main().m_session->m_readerIdle == 1 && TableControlsEnabled(); }));
   EXPECT_EQ(Status(), READ_DONE);
   EXPECT_TRUE(IsEnabled(Main(), IDC_READ));
 }

@@ -10,6 +10,7 @@
 #include "app/about_dlg.h"
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
+#include "session/session.h"
 #include "vesksim_process.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     failures += !Save(dlg.m_monitor, out + "/monitor_window.png");
     CAboutDlg about(&dlg);
     failures += !Save(&about, out + "/about_box.png");
-    dlg.StopWorkers();
+    dlg.m_session->StopWorkers();
   }
   sim.Stop();
   return failures == 0 ? 0 : 1;

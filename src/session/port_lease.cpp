@@ -1,0 +1,22 @@
+#include "session/port_lease.h"
+
+#include "modem/modem_client.h"
+#include "session/session.h"
+
+PortLease::PortLease(Session& session) : m_session(session), m_held(session.OpenPort() == 0) {}
+
+PortLease::~PortLease() { m_session.ReleasePort(); }
+
+SessionClient::SessionClient(Session& session, const std::atomic<int>* cancel) : m_session(session) {
+  std::lock_guard<std::mutex> lock(session.m_clientLock);
+  if (cancel && *cancel != 0) return;
+  session.m_client = std::make_unique<ModemClient>(session.m_port.get(), &session.m_info, session.m_status.get(),
+                                                   session.m_clock);
+  m_client = session.m_client.get();
+}
+
+SessionClient::~SessionClient() {
+  if (!m_client) return;
+  std::lock_guard<std::mutex> lock(m_session.m_clientLock);
+  m_session.m_client.reset();
+}
