@@ -11,7 +11,7 @@ void ModemInfo::Reset() {
   for (int32_t* value : {&m_channelList, &m_deviceChannelList, &m_panId, &m_devicePanId, &m_portBaud,
                          &m_portParity, &m_portStopBits, &m_portDataBits, &m_portTimeout, &m_devicePortBaud,
                          &m_devicePortParity, &m_devicePortStopBits, &m_devicePortDataBits,
-                         &m_devicePortTimeout})
+                         &m_devicePortTimeout, &m_networkStatusCode})
     *value = -1;
   m_channelListState = 0;
   m_panIdState = 0;

@@ -20,6 +20,8 @@ struct RouterEntry {
   int32_t m_networkAddress = 0xFFFF;
   int32_t m_parentAddress = 0xFFFF;
   std::wstring m_status;
+  // The restart reason code behind m_status, for front ends that report codes (-1: none).
+  int32_t m_statusCode = -1;
 };
 
 // Everything the tool knows about the connected modem.
@@ -62,6 +64,9 @@ class ModemInfo {
   int32_t m_devicePortDataBits = -1;
   int32_t m_devicePortTimeout = -1;
   int32_t m_portSettingsState = 0;
+  // The network status byte behind m_networkStatus, for front ends that report codes
+  // (-1 until it is read).
+  int32_t m_networkStatusCode = -1;
 
   // Change marking of the form: store the new current value(s) first, then call the
   // group's Mark*Edited, which sets STATE_CHANGED and falls back to exactly STATE_KNOWN

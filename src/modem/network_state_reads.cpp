@@ -66,11 +66,13 @@ int ModemClient::ReadCurrentChannel() {
 
 int ModemClient::ReadNetworkStatus() {
   m_info->m_networkStatus.clear();
+  m_info->m_networkStatusCode = -1;
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NETWORK_STATUS, CMD_NETWORK_STATUS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_NETWORK_STATUS_NO_ANSWER) != 0)
     return 1;
   m_info->m_networkStatus = NetworkStatusText(buffer[0]);
+  m_info->m_networkStatusCode = buffer[0];
   return 0;
 }
 

@@ -52,6 +52,7 @@ RouterEntry DecodeEntry(const uint8_t* entry) {
   row.m_networkAddress = entry[ENTRY_NETWORK_ADDRESS] * 256 + entry[ENTRY_NETWORK_ADDRESS + 1];
   row.m_parentAddress = entry[ENTRY_PARENT_ADDRESS] * 256 + entry[ENTRY_PARENT_ADDRESS + 1];
   row.m_status = RestartReasonText(entry[ENTRY_RESTART_REASON]);
+  row.m_statusCode = entry[ENTRY_RESTART_REASON];
   return row;
 }
 

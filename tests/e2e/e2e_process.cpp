@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -57,13 +58,14 @@ int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 }  // namespace
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment, int timeoutMs) {
+                         const std::vector<std::string>& environment, int timeoutMs, const std::string& stdoutPath) {
   ProgramResult result;
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (stdoutPath.empty()) posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   const pid_t pid = Spawn(path, args, environment, &actions);
@@ -120,7 +122,9 @@ TempFolder::~TempFolder() {
 }
 
 SimProcess::SimProcess(const std::string& configHome, const std::vector<std::string>& args) {
-  m_logPath = configHome + "/vesksim.log";
+  // Several modems may share one configuration folder: each has a log of its own.
+  static std::atomic<int> count{0};
+  m_logPath = configHome + "/vesksim-" + std::to_string(++count) + ".log";
   int outPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;

@@ -13,9 +13,11 @@ struct ProgramResult {
 };
 
 // Runs a program to its end (killing it after `timeoutMs`), with `environment` entries
-// ("NAME=value") added to the test's own environment.
+// ("NAME=value") added to the test's own environment. With `stdoutPath` its stdout goes to
+// that file (opened for writing) instead of `out`.
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment, int timeoutMs = 20000);
+                         const std::vector<std::string>& environment, int timeoutMs = 20000,
+                         const std::string& stdoutPath = {});
 
 // A temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -8,73 +8,36 @@
 #include <sstream>
 
 #include "e2e_process.h"
+#include "veskctl_e2e_fixture.h"
 
 using nlohmann::json;
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-const std::vector<std::string> READ_TEXTS = {
-    "чтение серийного номера", "чтение MAC-адреса",      "чтение версии ПО",       "чтение версии АП",
-    "чтение PAN ID",           "чтение списка каналов",  "чтение типа устройства", "чтение параметров порта"};
-
-// The texts one after another, a text equal to the one before it shown once (as on stderr).
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& p : parts)
-    for (const auto& text : p)
-      if (all.empty() || all.back() != text) all.push_back(text);
-  return all;
-}
-
-class VeskE2eTest : public ::testing::Test {
- protected:
-  void StartSim(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), "--verbose");
-    m_sim = std::make_unique<SimProcess>(m_folder.Path(), args);
-    ASSERT_TRUE(m_sim->Started()) << m_sim->Log();
-  }
-  ProgramResult Ctl(const std::vector<std::string>& args) {
-    return RunProgram(VESKCTL_PATH, args, {"XDG_CONFIG_HOME=" + m_folder.Path()});
-  }
-  ProgramResult CtlOnDevice(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-p", m_sim->Device()});
-    return Ctl(args);
-  }
-  json StateFile() {
-    std::ifstream in(m_folder.Path() + "/veskConfig/vesksim/com1.json");
-    return json::parse(in);
-  }
-  // Requests the virtual modem has received so far.
-  size_t RequestsSeen() {
-    size_t count = 0;
-    for (const auto& line : Lines(m_sim->Log()))
-      if (line.rfind("< ", 0) == 0) ++count;
-    return count;
-  }
-
-  TempFolder m_folder;
-  std::unique_ptr<SimProcess> m_sim;
-};
 
 TEST_F(VeskE2eTest, ReadThroughTheComNameGivesEveryValue) {
   StartSim();
   EXPECT_EQ(m_sim->ComName(), "COM1");
   const auto r = Ctl({"read", "--json"});  // port COM1 by default, found through the COM-name map
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(json::parse(r.out), json::parse(R"({
+  EXPECT_EQ(json::parse(r.out), json::parse(R"({"schema": 1, "command": "read", "ok": true, "port": "COM1",
     "serialNumber": "100000001", "macAddress": "00:1b:c5:0c:60:00:00:01", "softwareVersion": "1.4.2.17",
-    "hardwareVersion": "12", "typeDesignation": "VESK M-2.04.1.001", "deviceMode": "координатор",
+    "hardwareVersion": "12", "typeDesignation": "VESK M-2.04.1.001", "deviceMode": "coordinator",
+    "deviceModeText": "координатор",
     "panId": "1a2b", "channels": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16], "channelMask": 134215680,
     "uart": {"baud": 115200, "parity": "none", "stopBits": 1, "dataBits": 8, "timeoutMs": 10},
     "lastStartEvent": null, "lastErrorEvent": null})"));
   EXPECT_EQ(Lines(r.err), Join({{"Порт COM1 открыт"}, READ_TEXTS, {"чтение параметров завершено"}}));
+}
+
+TEST_F(VeskE2eTest, StoreWithOnlyThePortStillOpensAt115200) {
+  StartSim();
+  // The desktop tool has stored its port choice and nothing else.
+  std::ofstream(m_folder.Path() + "/veskConfig/HKEY_LOCAL_MACHINE.reg")
+      << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrelo\\veskConfig]\r\n"
+         "\"lastComPort\"=hex(1):43,4f,4d,31,00,00,00,00\r\n";
+  const auto r = Ctl({"read"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.err)[0], "Порт COM1 открыт");
 }
 
 TEST_F(VeskE2eTest, ReadAsTextWithTrace) {
@@ -86,11 +49,12 @@ TEST_F(VeskE2eTest, ReadAsTextWithTrace) {
             "Версия ПО: 1.4.2.17\nВерсия АП: 12\nТип: VESK M-2.04.1.001\nPAN ID: 1a2b\nКаналы: 1-16\n"
             "Скорость: 115200\nЧетность: нет\nСтоповых бит: 1\nБит данных: 8\nТаймаут: 10\n");
   const auto lines = Lines(r.err);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "Порт " + m_sim->Device() + " открыт");
-  EXPECT_EQ(lines[1], "чтение серийного номера");
-  EXPECT_EQ(lines[2], "> 3C 0A 00 0A 3E");
-  EXPECT_EQ(lines[3], "< 3C 4A 09 31 30 30 30 30 30 30 30 31 73 3E");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "# 115200 8N1");  // the line settings at open
+  EXPECT_EQ(lines[1], "Порт " + m_sim->Device() + " открыт");
+  EXPECT_EQ(lines[2], "чтение серийного номера");
+  EXPECT_EQ(lines[3], "> 3C 0A 00 0A 3E");
+  EXPECT_EQ(lines[4], "< 3C 4A 09 31 30 30 30 30 30 30 30 31 73 3E");
   EXPECT_EQ(lines.back(), "чтение параметров завершено");
 }
 
@@ -163,9 +127,10 @@ TEST_F(VeskE2eTest, NewInterfaceRateMakesTheModemDeafToTheOldOne) {
   const auto deaf = Ctl({"read"});
   EXPECT_EQ(deaf.exitCode, 1);
   const auto lines = Lines(deaf.err);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], "таймаут ожидания ответа...");
-  EXPECT_EQ(lines.back(), "ошибка чтения: нет ответа на команду чтения серийного номера");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], "таймаут ожидания ответа...");
+  EXPECT_EQ(lines[lines.size() - 2], "ошибка чтения: нет ответа на команду чтения серийного номера");
+  EXPECT_EQ(lines.back().rfind("hint: nothing came back at 115200 8N1", 0), 0u) << lines.back();
   const auto heard = Ctl({"-b", "9600", "read", "--json"});
   ASSERT_EQ(heard.exitCode, 0) << heard.err;
   EXPECT_EQ(json::parse(heard.out)["uart"]["baud"], 9600);
@@ -175,10 +140,12 @@ TEST_F(VeskE2eTest, NetworkState) {
   StartSim();
   const auto r = CtlOnDevice({"net-state", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(json::parse(r.out), json::parse(R"({
-    "currentChannel": "11", "networkStatus": "координатор, сеть сформирована", "networkAddress": "0000",
-    "parentAddress": "ffff", "parentMac": "ff:ff:ff:ff:ff:ff:ff:ff", "coordinatorMac": "00:1b:c5:0c:60:00:00:01",
-    "neighbourCount": "03", "blackList": ["1234", "0005"]})"));
+  json expected = json::parse(R"({"schema": 1, "command": "net-state", "ok": true,
+    "currentChannel": 11, "networkStatus": "координатор, сеть сформирована", "networkStatusCode": 9,
+    "networkAddress": "0000", "parentAddress": "ffff", "parentMac": "ff:ff:ff:ff:ff:ff:ff:ff",
+    "coordinatorMac": "00:1b:c5:0c:60:00:00:01", "neighbourCount": 3, "blackList": ["1234", "0005"]})");
+  expected["port"] = m_sim->Device();
+  EXPECT_EQ(json::parse(r.out), expected);
   EXPECT_EQ(Lines(r.err),
             (std::vector<std::string>{"Порт " + m_sim->Device() + " открыт", "чтение текущего канала",
                                       "чтение текущего статуса", "чтение текущего адреса", "чтение адреса родителя",
@@ -193,9 +160,11 @@ TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
   const json routers = json::parse(r.out)["routers"];
   ASSERT_EQ(routers.size(), 25u);
   EXPECT_EQ(routers[0], json::parse(R"J({"serialNumber":"200000001","macAddress":"00:1b:c5:0c:61:00:00:01",
-    "networkAddress":"0001","parentAddress":"0000","status":"общий сброс (не детализированная причина)"})J"));
+    "networkAddress":"0001","parentAddress":"0000","status":"общий сброс (не детализированная причина)",
+    "statusCode":0})J"));
   EXPECT_EQ(routers[24], json::parse(R"J({"serialNumber":"200000025","macAddress":"00:1b:c5:0c:61:00:00:19",
-    "networkAddress":"0019","parentAddress":"0005","status":"общий сброс (не детализированная причина)"})J"));
+    "networkAddress":"0019","parentAddress":"0005","status":"общий сброс (не детализированная причина)",
+    "statusCode":0})J"));
   EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "выдача команды INFO TABLE",
                                                     "чтение INFO TABLE завершено", "чтение параметров завершено"}));
 
@@ -219,7 +188,7 @@ TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
   EXPECT_EQ(Lines(clear.err).back(), "таблица очищена");
   const auto empty = Ctl({"table", "--json"});
   EXPECT_EQ(empty.exitCode, 0);
-  EXPECT_EQ(json::parse(empty.out), json::parse(R"({"routers":[]})"));
+  EXPECT_EQ(json::parse(empty.out), json::parse(R"({"schema":1,"command":"table","ok":true,"port":"COM1","routers":[]})"));
 }
 
 TEST_F(VeskE2eTest, BridgeOnAndOff) {
@@ -231,11 +200,15 @@ TEST_F(VeskE2eTest, BridgeOnAndOff) {
   };
   const Case cases[] = {
       {{"bridge-on", "100000001", "200000001", "--json"}, 0,
-       R"({"result":1,"text":"команда выполнена успешно, режим моста включен"})"},
+       R"({"command":"bridge-on","ok":true,"port":"COM1","result":1,"schema":1,)"
+       R"("text":"команда выполнена успешно, режим моста включен"})"},
       {{"bridge-off", "100000001", "--json"}, 0,
-       R"({"result":2,"text":"команда выполнена успешно, режим моста выключен"})"},
+       R"({"command":"bridge-off","ok":true,"port":"COM1","result":2,"schema":1,)"
+       R"("text":"команда выполнена успешно, режим моста выключен"})"},
       {{"bridge-on", "100000001", "299999999", "--json"}, 1,
-       R"({"result":128,"text":"указанный роутер отсутствует в таблице адресов"})"},
+       R"({"command":"bridge-on","error":{"code":"refused","exit":1,)"
+       R"("text":"указанный роутер отсутствует в таблице адресов"},"ok":false,"port":"COM1","result":128,"schema":1,)"
+       R"("text":"указанный роутер отсутствует в таблице адресов"})"},
   };
   for (const auto& c : cases) {
     const auto r = Ctl(c.args);
@@ -265,15 +238,25 @@ TEST_F(VeskE2eTest, MonitorPrintsOneRowPerEvent) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
-  const std::regex time(R"(\d\d-\d\d-\d\d \d\d\.\d\d\.\d\d\.0\d\d\d)");
+  const std::regex timeText(R"(\d\d-\d\d-\d\d \d\d\.\d\d\.\d\d\.0\d\d\d)");
+  const std::regex time(R"(20\d\d-\d\d-\d\dT\d\d:\d\d:\d\d\.\d\d\d[+-]\d\d:\d\d)");
   json rows[2] = {json::parse(lines[0]), json::parse(lines[1])};
   for (auto& row : rows) {
+    EXPECT_TRUE(std::regex_match(row["timeText"].get<std::string>(), timeText)) << row;
     EXPECT_TRUE(std::regex_match(row["time"].get<std::string>(), time)) << row;
+    // The two times are one: 05-03-13 14.07.09.0042 is 2013-03-05T14:07:09.042.
+    const std::string t = row["time"], text = row["timeText"];
+    EXPECT_EQ(text.substr(0, 8), t.substr(8, 2) + "-" + t.substr(5, 2) + "-" + t.substr(2, 2)) << row;
+    EXPECT_EQ(text.substr(9, 8), t.substr(11, 2) + "." + t.substr(14, 2) + "." + t.substr(17, 2)) << row;
+    EXPECT_EQ(text.substr(19, 3), t.substr(20, 3)) << row;
     row.erase("time");
+    row.erase("timeText");
   }
   // The first row is whichever event came first after the port opened; they alternate.
-  const json start = {{"event", "Start"}, {"description", "перезапуск при контроле сетевой активности"}};
-  const json error = {{"event", "Error"}, {"description", "нет ответа от координатора"}};
+  const json start = {{"schema", 1}, {"command", "monitor"}, {"ok", true}, {"port", "COM1"}, {"event", "Start"},
+                      {"kind", "start"}, {"code", 16}, {"description", "перезапуск при контроле сетевой активности"}};
+  const json error = {{"schema", 1}, {"command", "monitor"}, {"ok", true}, {"port", "COM1"}, {"event", "Error"},
+                      {"kind", "error"}, {"code", 8}, {"description", "нет ответа от координатора"}};
   EXPECT_TRUE((rows[0] == start && rows[1] == error) || (rows[0] == error && rows[1] == start)) << lines[0] << lines[1];
   EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "мониторинг"}));
 }
@@ -342,7 +325,7 @@ TEST_F(VeskE2eTest, PortsListsTheVirtualModem) {
   const auto r = Ctl({"ports", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json ports = json::parse(r.out)["ports"];
-  const json expected = {{"name", "COM7"}, {"device", m_sim->Device()}};
+  const json expected = {{"name", "COM7"}, {"device", m_sim->Device()}, {"byId", nullptr}, {"usb", nullptr}};
   EXPECT_NE(std::find(ports.begin(), ports.end(), expected), ports.end()) << r.out;
 }
 

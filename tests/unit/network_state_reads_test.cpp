@@ -85,6 +85,7 @@ TEST(NetworkStateReadsTest, SequenceSendsEightRequestsInOrderWithPausesAndDecode
 
   EXPECT_EQ(f.info.m_currentChannel, L"11");
   EXPECT_EQ(f.info.m_networkStatus, L"сетевой статус не определен");
+  EXPECT_EQ(f.info.m_networkStatusCode, 0xFF);
   EXPECT_EQ(f.info.m_networkAddress, L"1234");
   EXPECT_EQ(f.info.m_parentAddress, L"000a");
   EXPECT_EQ(f.info.m_parentMac, L"00:11:22:33:44:55:66:77");

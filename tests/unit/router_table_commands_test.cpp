@@ -138,6 +138,7 @@ TEST(InfoTableTest, DecodesTheEntryFields) {
   EXPECT_EQ(row.m_networkAddress, 0x1234);
   EXPECT_EQ(row.m_parentAddress, 0);
   EXPECT_EQ(row.m_status, RestartReasonText(131));
+  EXPECT_EQ(row.m_statusCode, 131);
   // A serial number shorter than nine characters is padded with zero bytes on the wire; the
   // row keeps all nine characters.
   const RouterEntry& second = f.info.m_routerTable[1];
@@ -146,6 +147,7 @@ TEST(InfoTableTest, DecodesTheEntryFields) {
   EXPECT_EQ(second.m_networkAddress, 0xFFFF);
   EXPECT_EQ(second.m_parentAddress, 1);
   EXPECT_EQ(second.m_status, RestartReasonText(3));
+  EXPECT_EQ(second.m_statusCode, 3);
 }
 
 TEST(InfoTableTest, TheAreaIsClearedForEveryFragment) {

@@ -31,7 +31,8 @@ ModemInfo ReadRecord() {
 TEST(VeskctlOutputTest, DeviceInfo) {
   const ModemInfo info = ReadRecord();
   EXPECT_EQ(DeviceInfoJson(info).dump(),
-            R"({"channelMask":501760,"channels":[1,3,5,6,7,8],"deviceMode":"координатор","hardwareVersion":"12",)"
+            R"({"channelMask":501760,"channels":[1,3,5,6,7,8],"deviceMode":"coordinator","deviceModeText":"координатор",)"
+            R"("hardwareVersion":"12",)"
             R"("lastErrorEvent":null,"lastStartEvent":null,"macAddress":"00:1b:c5:0c:60:00:00:01","panId":"00ab",)"
             R"("serialNumber":"100000001","softwareVersion":"1.4.2.17","typeDesignation":"VESK M-2.04.1.001",)"
             R"("uart":{"baud":9600,"dataBits":8,"parity":"odd","stopBits":2,"timeoutMs":10}})");
@@ -46,7 +47,8 @@ TEST(VeskctlOutputTest, ValuesNotObtainedAreNull) {
   info.m_serialNumber = L"100000001";
   info.m_lastErrorEvent = L"неизвестная команда";
   const auto j = DeviceInfoJson(info);
-  for (const char* key : {"macAddress", "softwareVersion", "hardwareVersion", "typeDesignation", "deviceMode", "panId",
+  for (const char* key : {"macAddress", "softwareVersion", "hardwareVersion", "typeDesignation", "deviceMode",
+                          "deviceModeText", "panId",
                           "channels", "channelMask", "uart", "lastStartEvent"})
     EXPECT_TRUE(j.at(key).is_null()) << key;
   EXPECT_EQ(j["lastErrorEvent"], "неизвестная команда");
@@ -59,6 +61,7 @@ TEST(VeskctlOutputTest, NetworkStateAndTable) {
   ModemInfo info;
   info.m_currentChannel = L"11";
   info.m_networkStatus = L"координатор, сеть сформирована";
+  info.m_networkStatusCode = 9;
   info.m_networkAddress = L"0000";
   info.m_parentAddress = L"ffff";
   info.m_parentMac = L"ff:ff:ff:ff:ff:ff:ff:ff";
@@ -66,9 +69,20 @@ TEST(VeskctlOutputTest, NetworkStateAndTable) {
   info.m_neighbourCount = L"03";
   info.m_blackList = {0x1234, 5};
   EXPECT_EQ(NetworkStateJson(info, true).dump(),
-            R"({"blackList":["1234","0005"],"coordinatorMac":"00:1b:c5:0c:60:00:00:01","currentChannel":"11",)"
-            R"("neighbourCount":"03","networkAddress":"0000","networkStatus":"координатор, сеть сформирована",)"
-            R"("parentAddress":"ffff","parentMac":"ff:ff:ff:ff:ff:ff:ff:ff"})");
+            R"({"blackList":["1234","0005"],"coordinatorMac":"00:1b:c5:0c:60:00:00:01","currentChannel":11,)"
+            R"("neighbourCount":3,"networkAddress":"0000","networkStatus":"координатор, сеть сформирована",)"
+            R"("networkStatusCode":9,"parentAddress":"ffff","parentMac":"ff:ff:ff:ff:ff:ff:ff:ff"})");
+  // "---" is the modem's "no value"; a count not read at all is null too.
+  ModemInfo none = info;
+  none.m_currentChannel = L"---";
+  none.m_neighbourCount = L"";
+  none.m_networkStatusCode = -1;
+  const auto j = NetworkStateJson(none, true);
+  EXPECT_TRUE(j["currentChannel"].is_null());
+  EXPECT_TRUE(j["neighbourCount"].is_null());
+  EXPECT_TRUE(j["networkStatusCode"].is_null());
+  none.m_currentChannel = L"200";
+  EXPECT_EQ(NetworkStateJson(none, true)["currentChannel"], 200);
   EXPECT_TRUE(NetworkStateJson(info, false)["blackList"].is_null());
   EXPECT_NE(NetworkStateText(info, true).find("Черный список: 1234 0005\n"), std::string::npos);
 
@@ -78,9 +92,10 @@ TEST(VeskctlOutputTest, NetworkStateAndTable) {
   r.m_networkAddress = 0xab;
   r.m_parentAddress = 0;
   r.m_status = L"неизвестный код";
+  r.m_statusCode = 3;
   EXPECT_EQ(RouterTableJson({r}).dump(),
             R"({"routers":[{"macAddress":"00:1b:c5:0c:60:00:00:01","networkAddress":"00ab","parentAddress":"0000",)"
-            R"("serialNumber":"200000001","status":"неизвестный код"}]})");
+            R"("serialNumber":"200000001","status":"неизвестный код","statusCode":3}]})");
   EXPECT_EQ(RouterTableText({r}),
             "Роутер [SN]  MAC                      Роутер [DID]  Родитель [PID]  Статус\n"
             "200000001    00:1b:c5:0c:60:00:00:01  00ab          0000            неизвестный код\n");
@@ -97,32 +112,72 @@ TEST(VeskctlOutputTest, BridgeResults) {
   }
 }
 
-TEST(VeskctlOutputTest, EventRowsAndPorts) {
-  const EventRow row{L"05-03-13 14.07.09.0042", L"Start", L"перезапуск при контроле сетевой активности"};
-  EXPECT_EQ(EventRowText(row), "05-03-13 14.07.09.0042  Start  перезапуск при контроле сетевой активности\n");
-  EXPECT_EQ(EventRowJson(row).dump(),
-            R"({"description":"перезапуск при контроле сетевой активности","event":"Start","time":"05-03-13 14.07.09.0042"})");
-  const std::vector<ComPortEntry> ports = {{"/dev/pts/3", L"COM1"}, {"/dev/ttyUSB0", L"COM12"}};
-  EXPECT_EQ(PortsText(ports), "COM1    /dev/pts/3\nCOM12   /dev/ttyUSB0\n");
+TEST(VeskctlOutputTest, EventsAndPorts) {
+  const EventRecord start{LocalTime{2013, 3, 5, 14, 7, 9, 42}, EventKind::Start, 16};
+  EXPECT_EQ(EventText(start), "05-03-13 14.07.09.0042  Start  перезапуск при контроле сетевой активности\n");
+  EXPECT_EQ(EventJson(start, 240).dump(),
+            R"({"code":16,"description":"перезапуск при контроле сетевой активности","event":"Start","kind":"start",)"
+            R"("time":"2013-03-05T14:07:09.042+04:00","timeText":"05-03-13 14.07.09.0042"})");
+  const EventRecord error{LocalTime{2026, 12, 15, 5, 17, 1, 323}, EventKind::Error, 8};
+  const auto j = EventJson(error, -150);
+  EXPECT_EQ(j["time"], "2026-12-15T05:17:01.323-02:30");
+  EXPECT_EQ(j["kind"], "error");
+  EXPECT_EQ(j["code"], 8);
+  EXPECT_EQ(j["description"], "нет ответа от координатора");
+
+  const std::vector<PortListing> ports = {
+      {{"/dev/pts/3", L"COM1"}, {}},
+      {{"/dev/ttyUSB0", L"COM12"},
+       {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0",
+        UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}}}};
+  EXPECT_EQ(PortsText(ports),
+            "COM1    /dev/pts/3\n"
+            "COM12   /dev/ttyUSB0  0403:6001 FTDI FT232R USB UART SN A10K3JQ5  "
+            "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0\n");
   EXPECT_EQ(PortsJson(ports).dump(),
-            R"({"ports":[{"device":"/dev/pts/3","name":"COM1"},{"device":"/dev/ttyUSB0","name":"COM12"}]})");
+            R"({"ports":[{"byId":null,"device":"/dev/pts/3","name":"COM1","usb":null},)"
+            R"({"byId":"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0","device":"/dev/ttyUSB0",)"
+            R"("name":"COM12","usb":{"manufacturer":"FTDI","product":"FT232R USB UART","productId":"6001",)"
+            R"("serialNumber":"A10K3JQ5","vendorId":"0403"}}]})");
+}
+
+TEST(VeskctlOutputTest, LineSettingsAndTheirOptions) {
+  struct Case {
+    LineSettings line;
+    const char* text;
+    const char* options;
+  };
+  const Case cases[] = {
+      {{115200, PARITY_NONE, 8, STOPBITS_ONE}, "115200 8N1", "-b 115200"},
+      {{9600, PARITY_EVEN, 8, STOPBITS_ONE}, "9600 8E1", "-b 9600 --parity even"},
+      {{1200, PARITY_ODD, 9, STOPBITS_TWO}, "1200 9O2", "-b 1200 --parity odd --data-bits 9 --stop-bits 2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineSettingsText(c.line), c.text);
+    EXPECT_EQ(LineOptions(c.line), c.options);
+  }
+  EXPECT_EQ(LineSettingsJson(cases[1].line).dump(), R"({"baud":9600,"dataBits":8,"parity":"even","stopBits":1})");
 }
 
 TEST(VeskctlOutputTest, StatusLinePrintsEachNewTextOnce) {
   std::ostringstream err;
-  StreamStatusLine status(err, false);
+  CtlLog log(err);
+  StreamStatusLine status(log, false);
   for (const wchar_t* text : {L"чтение PAN ID", L"ожидание ответа 99 %", L"ожидание ответа 99 %", L"чтение PAN ID"})
     status.SetText(text);
   status.ShowFailure();
   EXPECT_EQ(err.str(), "чтение PAN ID\nожидание ответа 99 %\nчтение PAN ID\n");
 
   std::ostringstream quietErr;
-  StreamStatusLine quiet(quietErr, true);
+  CtlLog quietLog(quietErr);
+  StreamStatusLine quiet(quietLog, true, "COM3: ");
   quiet.SetText(L"чтение PAN ID");
   quiet.SetText(L"ошибка чтения: нет ответа на команду чтения PAN ID");
   EXPECT_EQ(quietErr.str(), "");
+  quiet.Note("hint: ...");
+  EXPECT_EQ(quietErr.str(), "");
   quiet.ShowFailure();
-  EXPECT_EQ(quietErr.str(), "ошибка чтения: нет ответа на команду чтения PAN ID\n");
+  EXPECT_EQ(quietErr.str(), "COM3: ошибка чтения: нет ответа на команду чтения PAN ID\n");
 }
 
 // A device that plays back bytes, for the trace.
@@ -130,6 +185,7 @@ class PlaybackDevice : public SerialDevice {
  public:
   explicit PlaybackDevice(std::vector<int> bytes) : m_bytes(std::move(bytes)) {}
   bool Open(const std::string&, const LineSettings&) override { return true; }
+  std::string LastOpenError() const override { return "x"; }
   void Close() override {}
   bool IsOpen() const override { return true; }
   uint32_t ClearErrors() override { return 0; }
@@ -148,18 +204,21 @@ class PlaybackDevice : public SerialDevice {
 };
 
 TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
-  std::ostringstream err;
+  std::string err;
   TracingDevice device(std::make_unique<PlaybackDevice>(std::vector<int>{
                            0x00, 0xFF, 0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E,       // noise, DEVICE START
                            0x3C, 0x48, 0x01, 0x00, 0x49, 0x3E, 0x3C, 0x4A, -1}),  // answer, a cut frame
-                       err);
+                       [&](const std::string& line) { err += line + "\n"; });
+  ASSERT_TRUE(device.Open("/dev/ttyUSB0", LineSettings{9600, PARITY_EVEN, 8, STOPBITS_ONE}));
   const uint8_t request[] = {0x3C, 0x08, 0x00, 0x08, 0x3E};
   device.Write(request, sizeof request);
   uint8_t byte;
   while (device.ReadByte(&byte) == 1) {
   }
-  EXPECT_EQ(err.str(),
-            "> 3C 08 00 08 3E\n< 00 FF\n< 3C 4D 01 10 5C 3E\n< 3C 48 01 00 49 3E\n< 3C 4A\n");
+  EXPECT_EQ(err, "# 9600 8E1\n> 3C 08 00 08 3E\n< 00 FF\n< 3C 4D 01 10 5C 3E\n< 3C 48 01 00 49 3E\n< 3C 4A\n");
+  EXPECT_EQ(device.BytesReceived(), 16u);
+  EXPECT_EQ(device.FramesReceived(), 2u);
+  EXPECT_EQ(device.LastOpenError(), "x");
 }
 
 }  // namespace
@@ -174,6 +233,17 @@ TEST(VeskctlOutputTest, PortFailureReasonsWithHints) {
             "COM3: the port is in use by another program (close the program that holds it, e.g. the desktop tool)");
   EXPECT_EQ(PortFailureReason(L"/dev/x", {SerialErrorKind::System, "Input/output error"}), "/dev/x: Input/output error");
   EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::System, ""}), "COM3: the system gave no reason");
+  // The device behind the COM name, and the hint that fits it.
+  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyUSB0", "uucp"),
+            "COM3 (/dev/ttyUSB0): Permission denied (add your user to the uucp group: sudo usermod -aG uucp $USER, "
+            "then log in again)");
+  EXPECT_EQ(PortFailureReason(L"/dev/ttyS4", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyS4", "root"),
+            "/dev/ttyS4: Permission denied (the device belongs to root alone: a udev rule has to give it to a group "
+            "such as dialout)");
+  EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Inappropriate ioctl for device"}, "/dev/null"),
+            "COM4 (/dev/null): Inappropriate ioctl for device (not a serial device)");
+  EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Invalid argument"}),
+            "COM4: Invalid argument (the device refuses these line settings)");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include "core/text_convert.h"
 #include "ctl_texts.h"
+#include "modem/modem_texts.h"
 #include "modem/port_codes.h"
+#include "protocol/code_texts.h"
+#include "protocol/event_listener.h"
+#include "protocol/protocol_texts.h"
 #include "value_parsing.h"
 
 using nlohmann::json;
@@ -12,6 +16,7 @@ using nlohmann::json;
 namespace {
 
 json TextOrNull(const std::wstring& text) { return text.empty() ? json(nullptr) : json(ToUtf8(text)); }
+json TextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
 
 std::string Hex4(int32_t value) {
   char text[8];
@@ -22,6 +27,12 @@ std::string Hex4(int32_t value) {
 json ValueOfCode(std::span<const PortCodeChoice> choices, int32_t code) {
   const PortCodeChoice* choice = FindPortCode(choices, code);
   return choice ? json(choice->value) : json(nullptr);
+}
+
+// A count the modem gives as "%02d" or "---" (no value): the number, or null.
+json CountOrNull(const std::wstring& text) {
+  if (text.empty() || text.find_first_not_of(L"0123456789") != std::wstring::npos || text.size() > 3) return nullptr;
+  return std::stoi(text);
 }
 
 class Lines {
@@ -46,7 +57,39 @@ std::wstring Pad(const std::wstring& text, size_t width) {
   return text.size() >= width ? text : text + std::wstring(width - text.size(), L' ');
 }
 
+const char* ParityOptionName(uint8_t parity) {
+  return parity == PARITY_EVEN ? "even" : parity == PARITY_ODD ? "odd" : "none";
+}
+
 }  // namespace
+
+json JsonHead(const std::string& command, bool ok, const std::optional<std::wstring>& port) {
+  json j = {{"schema", JSON_SCHEMA_VERSION}, {"command", command.empty() ? json(nullptr) : json(command)}, {"ok", ok}};
+  if (port) j["port"] = ToUtf8(*port);
+  return j;
+}
+
+json ErrorJson(const CtlError& error) {
+  json j = {{"code", error.code}, {"text", ToUtf8(error.text)}, {"exit", error.exit}};
+  if (!error.hint.empty()) j["hint"] = error.hint;
+  return j;
+}
+
+std::optional<std::string> DeviceModeCode(const std::wstring& modeText) {
+  if (modeText == modem_texts::MODE_COORDINATOR) return "coordinator";
+  if (modeText == modem_texts::MODE_ROUTER) return "router";
+  return std::nullopt;
+}
+
+json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout) {
+  if (baud == -1) return nullptr;
+  const auto parityName = ParityNameOfCode(parity);
+  return {{"baud", ValueOfCode(PORT_BAUD_CHOICES, baud)},
+          {"parity", parityName ? json(*parityName) : json(nullptr)},
+          {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, stopBits)},
+          {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, dataBits)},
+          {"timeoutMs", timeout}};
+}
 
 std::string DeviceInfoText(const ModemInfo& info) {
   Lines lines;
@@ -78,7 +121,9 @@ json DeviceInfoJson(const ModemInfo& info) {
   j["softwareVersion"] = TextOrNull(info.m_softwareVersion);
   j["hardwareVersion"] = TextOrNull(info.m_hardwareVersion);
   j["typeDesignation"] = TextOrNull(info.m_typeDesignation);
-  j["deviceMode"] = TextOrNull(info.m_deviceMode);
+  const auto mode = DeviceModeCode(info.m_deviceMode);
+  j["deviceMode"] = mode ? json(*mode) : json(nullptr);
+  j["deviceModeText"] = TextOrNull(info.m_deviceMode);
   j["panId"] = info.m_panId == -1 ? json(nullptr) : json(Hex4(info.m_panId));
   if (info.m_channelList == -1) {
     j["channels"] = nullptr;
@@ -87,16 +132,7 @@ json DeviceInfoJson(const ModemInfo& info) {
     j["channels"] = ChannelsOfMask(static_cast<uint32_t>(info.m_channelList));
     j["channelMask"] = static_cast<uint32_t>(info.m_channelList);
   }
-  if (info.m_portBaud == -1) {
-    j["uart"] = nullptr;
-  } else {
-    const auto parity = ParityNameOfCode(info.m_portParity);
-    j["uart"] = {{"baud", ValueOfCode(PORT_BAUD_CHOICES, info.m_portBaud)},
-                 {"parity", parity ? json(*parity) : json(nullptr)},
-                 {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, info.m_portStopBits)},
-                 {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, info.m_portDataBits)},
-                 {"timeoutMs", info.m_portTimeout}};
-  }
+  j["uart"] = UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
   j["lastStartEvent"] = TextOrNull(info.m_lastStartEvent);
   j["lastErrorEvent"] = TextOrNull(info.m_lastErrorEvent);
   return j;
@@ -121,13 +157,14 @@ std::string NetworkStateText(const ModemInfo& info, bool complete) {
 
 json NetworkStateJson(const ModemInfo& info, bool complete) {
   json j;
-  j["currentChannel"] = TextOrNull(info.m_currentChannel);
+  j["currentChannel"] = CountOrNull(info.m_currentChannel);
   j["networkStatus"] = TextOrNull(info.m_networkStatus);
+  j["networkStatusCode"] = info.m_networkStatusCode < 0 ? json(nullptr) : json(info.m_networkStatusCode);
   j["networkAddress"] = TextOrNull(info.m_networkAddress);
   j["parentAddress"] = TextOrNull(info.m_parentAddress);
   j["parentMac"] = TextOrNull(info.m_parentMac);
   j["coordinatorMac"] = TextOrNull(info.m_coordinatorMac);
-  j["neighbourCount"] = TextOrNull(info.m_neighbourCount);
+  j["neighbourCount"] = CountOrNull(info.m_neighbourCount);
   if (complete) {
     j["blackList"] = json::array();
     for (int32_t entry : info.m_blackList) j["blackList"].push_back(Hex4(entry));
@@ -157,28 +194,101 @@ json RouterTableJson(const std::vector<RouterEntry>& routers) {
                     {"networkAddress", Hex4(r.m_networkAddress)},
                     {"parentAddress", Hex4(r.m_parentAddress)},
                     {"macAddress", ToUtf8(r.m_macAddress)},
-                    {"status", ToUtf8(r.m_status)}});
+                    {"status", ToUtf8(r.m_status)},
+                    {"statusCode", r.m_statusCode < 0 ? json(nullptr) : json(r.m_statusCode)}});
   return {{"routers", list}};
 }
 
 json BridgeResultJson(int code) { return {{"result", code}, {"text", ToUtf8(BridgeResultText(code))}}; }
 
-std::string EventRowText(const EventRow& row) {
-  return ToUtf8(row.time + L"  " + Pad(row.event, 5) + L"  " + row.description) + "\n";
+namespace {
+
+std::wstring EventName(EventKind kind) {
+  return kind == EventKind::Error ? protocol_texts::EVENT_ERROR : protocol_texts::EVENT_START;
 }
 
-json EventRowJson(const EventRow& row) {
-  return {{"time", ToUtf8(row.time)}, {"event", ToUtf8(row.event)}, {"description", ToUtf8(row.description)}};
+std::wstring EventDescription(const EventRecord& event) {
+  const uint8_t code = event.code.value_or(0xFF);
+  if (!event.code) {
+    // The texts of codes outside the tables.
+    return event.kind == EventKind::Error ? DeviceErrorText(0xFF) : DeviceStartText(0xFF);
+  }
+  return event.kind == EventKind::Error ? DeviceErrorText(code) : DeviceStartText(code);
 }
 
-std::string PortsText(const std::vector<ComPortEntry>& ports) {
-  std::string text;
-  for (const auto& p : ports) text += ToUtf8(Pad(p.name, 6)) + "  " + p.device + "\n";
+}  // namespace
+
+std::string EventText(const EventRecord& event) {
+  return ToUtf8(FormatEventTime(event.time) + L"  " + Pad(EventName(event.kind), 5) + L"  " + EventDescription(event)) +
+         "\n";
+}
+
+std::string IsoTime(const LocalTime& t, int utcOffsetMinutes) {
+  const int offset = utcOffsetMinutes < 0 ? -utcOffsetMinutes : utcOffsetMinutes;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second, t.millisecond, utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
   return text;
 }
 
-json PortsJson(const std::vector<ComPortEntry>& ports) {
+json EventJson(const EventRecord& event, int utcOffsetMinutes) {
+  return {{"time", IsoTime(event.time, utcOffsetMinutes)},
+          {"timeText", ToUtf8(FormatEventTime(event.time))},
+          {"event", ToUtf8(EventName(event.kind))},
+          {"kind", event.kind == EventKind::Error ? "error" : "start"},
+          {"code", event.code ? json(*event.code) : json(nullptr)},
+          {"description", ToUtf8(EventDescription(event))}};
+}
+
+std::string LineSettingsText(const LineSettings& line) {
+  const char parity = line.parity == PARITY_EVEN ? 'E' : line.parity == PARITY_ODD ? 'O' : 'N';
+  return std::to_string(line.baudRate) + " " + std::to_string(line.byteSize) + parity +
+         (line.stopBits == STOPBITS_TWO ? "2" : "1");
+}
+
+std::string LineOptions(const LineSettings& line) {
+  std::string options = "-b " + std::to_string(line.baudRate);
+  if (line.parity != PARITY_NONE) options += std::string(" --parity ") + ParityOptionName(line.parity);
+  if (line.byteSize != 8) options += " --data-bits " + std::to_string(line.byteSize);
+  if (line.stopBits == STOPBITS_TWO) options += " --stop-bits 2";
+  return options;
+}
+
+json LineSettingsJson(const LineSettings& line) {
+  return {{"baud", line.baudRate},
+          {"parity", ParityOptionName(line.parity)},
+          {"dataBits", line.byteSize},
+          {"stopBits", line.stopBits == STOPBITS_TWO ? 2 : 1}};
+}
+
+std::string PortsText(const std::vector<PortListing>& ports) {
+  std::string text;
+  for (const auto& [p, d] : ports) {
+    std::string line = ToUtf8(Pad(p.name, 6)) + "  " + p.device;
+    if (d.usb) {
+      line += "  " + d.usb->vendorId + ":" + d.usb->productId;
+      for (const std::string* part : {&d.usb->manufacturer, &d.usb->product})
+        if (!part->empty()) line += " " + *part;
+      if (!d.usb->serialNumber.empty()) line += " " + ToUtf8(ctl_texts::LABEL_USB_SERIAL) + " " + d.usb->serialNumber;
+    }
+    if (!d.byId.empty()) line += "  " + d.byId;
+    text += line + "\n";
+  }
+  return text;
+}
+
+json PortsJson(const std::vector<PortListing>& ports) {
   json list = json::array();
-  for (const auto& p : ports) list.push_back({{"name", ToUtf8(p.name)}, {"device", p.device}});
+  for (const auto& [p, d] : ports) {
+    json usb = nullptr;
+    if (d.usb) {
+      usb = {{"vendorId", d.usb->vendorId},
+             {"productId", d.usb->productId},
+             {"manufacturer", TextOrNull(d.usb->manufacturer)},
+             {"product", TextOrNull(d.usb->product)},
+             {"serialNumber", TextOrNull(d.usb->serialNumber)}};
+    }
+    list.push_back({{"name", ToUtf8(p.name)}, {"device", p.device}, {"byId", TextOrNull(d.byId)}, {"usb", usb}});
+  }
   return {{"ports", list}};
 }

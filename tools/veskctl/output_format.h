@@ -1,17 +1,42 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
 #include "serial/com_name_map.h"
+#include "serial/line_settings.h"
+#include "serial/port_details.h"
 
-// What veskctl prints on stdout: readable text (UTF-8, one value per line) or JSON with the
-// keys scripts rely on. A value the modem did not give is "-" in text and null in JSON.
+// What veskctl prints on stdout: readable text (UTF-8, one value per line) or JSON objects of
+// the versioned contract in docs/json.md. A value the modem did not give is "-" in text and
+// null in JSON. Every JSON object starts with JsonHead.
+
+inline constexpr int JSON_SCHEMA_VERSION = 1;
+
+// {"schema":1,"command":...,"ok":...} and "port" when the command has one.
+nlohmann::json JsonHead(const std::string& command, bool ok, const std::optional<std::wstring>& port = std::nullopt);
+
+// A failure as the contract reports it: a stable English code beside the Russian text, the
+// exit status and, where one helps, a hint.
+struct CtlError {
+  std::string code;
+  std::wstring text;
+  int exit = 1;
+  std::string hint;
+};
+nlohmann::json ErrorJson(const CtlError& error);
 
 std::string DeviceInfoText(const ModemInfo& info);
+// The identity and settings of `read` (also the body of a profile).
 nlohmann::json DeviceInfoJson(const ModemInfo& info);
+// "coordinator" / "router" for the record's mode text; nothing when it is not known.
+std::optional<std::string> DeviceModeCode(const std::wstring& modeText);
+// The modem's interface settings as JSON ({"baud":...}), null when they were not read.
+nlohmann::json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout);
 
 // `complete`: every read of the sequence succeeded (otherwise the black list is unknown).
 std::string NetworkStateText(const ModemInfo& info, bool complete);
@@ -23,14 +48,31 @@ nlohmann::json RouterTableJson(const std::vector<RouterEntry>& routers);
 // The text of a BRIDGE result code.
 nlohmann::json BridgeResultJson(int code);
 
-// One event row of the monitor: time, "Start"/"Error", description.
-struct EventRow {
-  std::wstring time;
-  std::wstring event;
-  std::wstring description;
+// One event of the monitor: when it came, which frame and its code.
+enum class EventKind { Start, Error };
+struct EventRecord {
+  LocalTime time;
+  EventKind kind = EventKind::Start;
+  std::optional<uint8_t> code;  // nothing when the code is not known
 };
-std::string EventRowText(const EventRow& row);
-nlohmann::json EventRowJson(const EventRow& row);
+// The monitor window's row: time text, "Start"/"Error", description.
+std::string EventText(const EventRecord& event);
+// time (ISO 8601 with milliseconds and the UTC offset), timeText (the row's own text), event,
+// kind, code, description.
+nlohmann::json EventJson(const EventRecord& event, int utcOffsetMinutes);
+// "2013-03-05T14:07:09.042+04:00".
+std::string IsoTime(const LocalTime& time, int utcOffsetMinutes);
 
-std::string PortsText(const std::vector<ComPortEntry>& ports);
-nlohmann::json PortsJson(const std::vector<ComPortEntry>& ports);
+// Line settings as "115200 8N1".
+std::string LineSettingsText(const LineSettings& line);
+// The options that select these line settings: "-b 9600 --parity even"; settings at their
+// default (none, 8, 1) are left out.
+std::string LineOptions(const LineSettings& line);
+nlohmann::json LineSettingsJson(const LineSettings& line);
+
+struct PortListing {
+  ComPortEntry port;
+  PortDetails details;
+};
+std::string PortsText(const std::vector<PortListing>& ports);
+nlohmann::json PortsJson(const std::vector<PortListing>& ports);
