@@ -92,12 +92,47 @@ TEST(VeskctlValuesTest, ProfileTakesPanIdChannelsAndInterface) {
   EXPECT_EQ(partial.channelMask, 0x800);
   EXPECT_FALSE(partial.HasInterface());
 
-  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"panId":"12345"})"); }), "значение panId некорректно");
-  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"channels":[0]})"); }), "ошибка в списке частотных диапазонов");
-  EXPECT_EQ(ErrorOf([] { ParseProfile(R"({"uart":{"baud":1000}})"); }), "ошибка в значении скорости порта");
-  EXPECT_THROW(ParseProfile("not json"), ValueError);
-  EXPECT_THROW(ParseProfile("[]"), ValueError);
-  EXPECT_THROW(ParseProfile(R"({"serialNumber":"1"})"), ValueError);
+  EXPECT_FALSE(v.profileSerial);  // the serial number of read --json binds nothing
+  const WriteValues backup = ParseProfile(R"({"identity":{"serialNumber":"100000001"},"panId":"1"})");
+  EXPECT_EQ(backup.profileSerial, L"100000001");
+}
+
+TEST(VeskctlValuesTest, EveryFaultOfAProfileIsAMessageNamingTheKey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"panId":"12345"})", R"(--profile: "panId": значение panId некорректно)"},
+      {R"({"channels":[0]})", R"(--profile: "channels": ошибка в списке частотных диапазонов)"},
+      {R"({"uart":{"baud":1000}})", R"(--profile: "uart.baud": ошибка в значении скорости порта)"},
+      {R"({"uart":{"baud":9600.5}})", R"(--profile: "uart.baud": ошибка в значении скорости порта)"},
+      {R"({"uart":{"timeoutMs":-1}})", R"(--profile: "uart.timeoutMs": ошибка в значении таймаута порта)"},
+      {R"({"uart":{"parity":true}})", R"(--profile: "uart.parity": ошибка в значении четности порта)"},
+      {R"({"uart":[1]})", R"(--profile: "uart": ожидается объект)"},
+      {R"({"panId": 1e400})", R"(--profile: "panId": число вне допустимого диапазона)"},
+      {R"({"uart":{"baud": -1e400}})", R"(--profile: "uart.baud": число вне допустимого диапазона)"},
+      {R"({"panId":{"x":1}})", R"(--profile: "panId": значение panId некорректно)"},
+      {R"({"channelMask":-5})", R"(--profile: "channelMask": ошибка в списке частотных диапазонов)"},
+      {R"({"channels":"1,2"})", R"(--profile: "channels": ошибка в списке частотных диапазонов)"},
+      {R"({"panId":"1","identity":{"serialNumber":5}})", R"(--profile: "identity.serialNumber": ожидается строка)"},
+      {std::string(R"({"panId":"1"})") + '\0' + "garbage", "--profile: нулевой байт в позиции 13"},
+      {std::string("{\"panId\":\"1") + '\0' + "\"}", "--profile: нулевой байт в позиции 11"},
+      {"[]", "--profile: ожидается объект JSON, как его печатает read --json"},
+      {R"({"serialNumber":"1"})", "--profile: нет ни PAN ID, ни каналов, ни настроек интерфейса"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf([&] { ParseProfile(text); }), message) << text;
+  for (const std::string bad : {"not json", "{\"panId\":", "", "{\"uart\":{\"baud\":96"})
+    EXPECT_EQ(ErrorOf([&] { ParseProfile(bad); }).rfind("--profile: это не JSON", 0), 0u) << bad;
+  // Nesting deep enough to exhaust a recursive parser is refused like any other fault.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(ErrorOf([&] { ParseProfile(deep); }), "--profile: ожидается объект JSON, как его печатает read --json");
+}
+
+TEST(VeskctlValuesTest, MonitorLimits) {
+  EXPECT_EQ(ParseMonitorCount("1"), 1);
+  EXPECT_EQ(ParseMonitorCount("100000000"), 100000000);
+  EXPECT_DOUBLE_EQ(ParseMonitorSeconds("0.5"), 0.5);
+  EXPECT_DOUBLE_EQ(ParseMonitorSeconds("31622400"), 31622400.0);
+  for (const char* bad : {"0", "-1", "100000001", "1.5", "x", ""}) EXPECT_THROW(ParseMonitorCount(bad), ValueError) << bad;
+  for (const char* bad : {"0", "nan", "inf", "1e10", "-1", "1..2", ".", "31622400.5", "0x10"})
+    EXPECT_THROW(ParseMonitorSeconds(bad), ValueError) << bad;
 }
 
 TEST(VeskctlValuesTest, GivenValuesOverrideTheProfile) {

@@ -1,6 +1,7 @@
 #include "value_parsing.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "core/text_convert.h"
@@ -132,13 +133,15 @@ std::optional<const char*> ParityNameOfCode(int32_t code) {
 }
 
 LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
-                            const std::string& stopBits) {
+                            const std::string& stopBits, const std::string& baudOrigin) {
   LineSettings line;
   // The PC offers the same rates as the modem's interface.
   line.baudRate = 0;
   for (const auto& choice : PORT_BAUD_CHOICES)
     if (AllDigits(baud) && choice.value == std::stoi(baud)) line.baudRate = static_cast<uint32_t>(choice.value);
-  if (line.baudRate == 0) throw ValueError(L"--baud: 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200");
+  if (line.baudRate == 0) {
+    throw ValueError(FromUtf8(baudOrigin) + L": 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200");
+  }
   if (parity == "none") line.parity = PARITY_NONE;
   else if (parity == "even") line.parity = PARITY_EVEN;
   else if (parity == "odd") line.parity = PARITY_ODD;
@@ -151,46 +154,139 @@ LineSettings PcLineSettings(const std::string& baud, const std::string& parity, 
   return line;
 }
 
+namespace {
+
+using nlohmann::json;
+
+std::wstring KeyMessage(const std::string& key, const std::wstring& why) {
+  return L"--profile: \"" + FromUtf8(key) + L"\": " + why;
+}
+
+// The text of a profile value: a string as it is, an unsigned number in decimal.
+std::string ValueText(const json& value, const std::string& key, const wchar_t* error) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
+  throw ValueError(KeyMessage(key, error));
+}
+
+// Runs a conversion of one value; a refusal names the key.
+template <typename F>
+auto ForKey(const std::string& key, F convert) {
+  try {
+    return convert();
+  } catch (const ValueError& e) {
+    if (e.Message().rfind(L"--profile:", 0) == 0) throw;
+    throw ValueError(KeyMessage(key, e.Message()));
+  }
+}
+
+bool Given(const json& object, const char* key) { return object.contains(key) && !object[key].is_null(); }
+
+}  // namespace
+
 WriteValues ParseProfile(const std::string& jsonText) {
-  using nlohmann::json;
+  // nlohmann's parser takes a NUL byte for the end of the text: refuse it first, wherever it is.
+  if (const size_t nul = jsonText.find('\0'); nul != std::string::npos) {
+    throw ValueError(L"--profile: нулевой байт в позиции " + std::to_wstring(nul));
+  }
+  // The key being read, for the message when its value cannot be taken.
+  std::vector<std::string> path;
+  auto keyPath = [&] {
+    std::string text;
+    for (const auto& part : path) text += (text.empty() ? "" : ".") + part;
+    return text;
+  };
   json j;
   try {
-    j = json::parse(jsonText);
-  } catch (const json::parse_error&) {
-    throw ValueError(L"--profile: это не JSON");
+    j = json::parse(jsonText, [&](int depth, json::parse_event_t event, json& parsed) {
+      if (event == json::parse_event_t::key) {
+        path.resize(depth > 0 ? static_cast<size_t>(depth - 1) : 0);
+        path.push_back(parsed.is_string() ? parsed.get<std::string>() : std::string());
+      } else if (event == json::parse_event_t::object_end) {
+        path.resize(static_cast<size_t>(depth));
+      }
+      return true;
+    });
+  } catch (const json::out_of_range&) {
+    throw ValueError(KeyMessage(keyPath(), L"число вне допустимого диапазона"));
+  } catch (const json::exception& e) {
+    const std::string where = keyPath().empty() ? std::string() : " после \"" + keyPath() + "\"";
+    throw ValueError(L"--profile: это не JSON" + FromUtf8(where) + L" (" + FromUtf8(e.what()) + L")");
   }
   if (!j.is_object()) throw ValueError(L"--profile: ожидается объект JSON, как его печатает read --json");
   WriteValues v;
-  auto text = [](const json& value, const wchar_t* error) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
-    throw ValueError(error);
-  };
-  if (j.contains("panId") && !j["panId"].is_null()) v.panId = ParsePanId(text(j["panId"], modem_texts::INVALID_PAN_ID));
-  if (j.contains("channels") && !j["channels"].is_null()) {
+  if (Given(j, "panId")) {
+    v.panId = ForKey("panId", [&] { return ParsePanId(ValueText(j["panId"], "panId", modem_texts::INVALID_PAN_ID)); });
+  }
+  if (Given(j, "channels")) {
     const json& channels = j["channels"];
-    if (!channels.is_array() || channels.empty()) throw ValueError(modem_texts::INVALID_CHANNEL_LIST);
+    if (!channels.is_array() || channels.empty()) throw ValueError(KeyMessage("channels", modem_texts::INVALID_CHANNEL_LIST));
     std::string list;
-    for (const auto& channel : channels) list += (list.empty() ? "" : ",") + text(channel, modem_texts::INVALID_CHANNEL_LIST);
-    v.channelMask = ParseChannelList(list);
-  } else if (j.contains("channelMask") && !j["channelMask"].is_null()) {
+    for (const auto& channel : channels)
+      list += (list.empty() ? "" : ",") + ValueText(channel, "channels", modem_texts::INVALID_CHANNEL_LIST);
+    v.channelMask = ForKey("channels", [&] { return ParseChannelList(list); });
+  } else if (Given(j, "channelMask")) {
     const json& mask = j["channelMask"];
     if (!mask.is_number_unsigned() || mask.get<uint64_t>() > 0xFFFFFFFFull)
-      throw ValueError(modem_texts::INVALID_CHANNEL_LIST);
+      throw ValueError(KeyMessage("channelMask", modem_texts::INVALID_CHANNEL_LIST));
     v.channelMask = static_cast<int32_t>(mask.get<uint64_t>());
   }
-  if (j.contains("uart") && !j["uart"].is_null()) {
+  if (Given(j, "uart")) {
     const json& u = j["uart"];
-    if (!u.is_object()) throw ValueError(L"--profile: uart должен быть объектом");
-    auto given = [&](const char* key) { return u.contains(key) && !u[key].is_null(); };
-    if (given("baud")) v.baudCode = BaudCodeOfRate(text(u["baud"], modem_texts::INVALID_PORT_BAUD));
-    if (given("parity")) v.parityCode = ParityCodeOfName(text(u["parity"], modem_texts::INVALID_PORT_PARITY));
-    if (given("stopBits")) v.stopBitsCode = StopBitsCodeOf(text(u["stopBits"], modem_texts::INVALID_PORT_STOP_BITS));
-    if (given("dataBits")) v.dataBitsCode = DataBitsCodeOf(text(u["dataBits"], modem_texts::INVALID_PORT_DATA_BITS));
-    if (given("timeoutMs")) v.timeoutMs = TimeoutOf(text(u["timeoutMs"], modem_texts::INVALID_PORT_TIMEOUT));
+    if (!u.is_object()) throw ValueError(KeyMessage("uart", L"ожидается объект"));
+    struct Setting {
+      const char* key;
+      std::optional<int32_t> WriteValues::*member;
+      int32_t (*convert)(const std::string&);
+      const wchar_t* error;
+    };
+    const Setting settings[] = {
+        {"baud", &WriteValues::baudCode, BaudCodeOfRate, modem_texts::INVALID_PORT_BAUD},
+        {"parity", &WriteValues::parityCode, ParityCodeOfName, modem_texts::INVALID_PORT_PARITY},
+        {"stopBits", &WriteValues::stopBitsCode, StopBitsCodeOf, modem_texts::INVALID_PORT_STOP_BITS},
+        {"dataBits", &WriteValues::dataBitsCode, DataBitsCodeOf, modem_texts::INVALID_PORT_DATA_BITS},
+        {"timeoutMs", &WriteValues::timeoutMs, TimeoutOf, modem_texts::INVALID_PORT_TIMEOUT},
+    };
+    for (const auto& s : settings) {
+      if (!Given(u, s.key)) continue;
+      const std::string key = std::string("uart.") + s.key;
+      v.*s.member = ForKey(key, [&] { return s.convert(ValueText(u[s.key], key, s.error)); });
+    }
   }
   if (v.Empty()) throw ValueError(L"--profile: нет ни PAN ID, ни каналов, ни настроек интерфейса");
+  if (Given(j, "identity")) {
+    const json& identity = j["identity"];
+    if (!identity.is_object()) throw ValueError(KeyMessage("identity", L"ожидается объект"));
+    if (Given(identity, "serialNumber")) {
+      const json& serial = identity["serialNumber"];
+      if (!serial.is_string()) throw ValueError(KeyMessage("identity.serialNumber", L"ожидается строка"));
+      v.profileSerial = FromUtf8(serial.get<std::string>());
+    }
+  }
   return v;
+}
+
+int ParseMonitorCount(const std::string& text) {
+  const std::string t = Trim(text);
+  const std::wstring error = L"--count: целое число от 1 до " + std::to_wstring(MAX_MONITOR_COUNT);
+  if (!AllDigits(t)) throw ValueError(error);
+  const long long count = std::stoll(t);
+  if (count < 1 || count > MAX_MONITOR_COUNT) throw ValueError(error);
+  return static_cast<int>(count);
+}
+
+double ParseMonitorSeconds(const std::string& text) {
+  const std::string t = Trim(text);
+  const std::wstring error = L"--seconds: число секунд больше 0 и не больше " +
+                             std::to_wstring(static_cast<long long>(MAX_MONITOR_SECONDS)) + L" (366 дней)";
+  // Plain decimals only: digits with at most one point, no sign, no exponent, no nan / inf.
+  if (t.empty() || t.size() > 32 || t.find_first_not_of("0123456789.") != std::string::npos ||
+      t.find('.') != t.rfind('.') || t == ".") {
+    throw ValueError(error);
+  }
+  const double seconds = std::strtod(t.c_str(), nullptr);
+  if (!(seconds > 0) || seconds > MAX_MONITOR_SECONDS) throw ValueError(error);
+  return seconds;
 }
 
 bool IsValidSerialNumber(const std::wstring& serial) {

@@ -29,6 +29,9 @@ struct WriteValues {
   std::optional<int32_t> stopBitsCode;
   std::optional<int32_t> dataBitsCode;
   std::optional<int32_t> timeoutMs;
+  // The serial number of the modem a profile was taken from (its identity); a write of such
+  // a profile to another modem is refused unless asked for.
+  std::optional<std::wstring> profileSerial;
 
   bool Empty() const;
   bool HasInterface() const;
@@ -52,13 +55,25 @@ int32_t TimeoutOf(const std::string& ms);               // "0".."255"
 // Names of codes for output; nothing for a code outside its table.
 std::optional<const char*> ParityNameOfCode(int32_t code);
 
-// The PC side of the line (-b, --parity, --data-bits, --stop-bits).
+// The PC side of the line (-b, --parity, --data-bits, --stop-bits). `baudOrigin` names the
+// source of the rate in the refusal ("--baud", or VESKCTL_BAUD).
 LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
-                            const std::string& stopBits);
+                            const std::string& stopBits, const std::string& baudOrigin = "--baud");
 
-// The PAN ID, channels and interface settings of a profile: the JSON that `read --json`
-// prints. Values that are null or absent are not applied.
+// The PAN ID, channels and interface settings of a profile: the JSON that `read --json` or
+// `backup` writes, with the identity of `backup` ("identity": {"serialNumber": ...}). Values
+// that are null or absent are not applied; other keys are ignored. Every fault of the text
+// (not JSON, a NUL byte, a number out of range, a wrong type, a refused value) throws
+// ValueError with a message naming the key.
 WriteValues ParseProfile(const std::string& jsonText);
+
+// monitor --count: 1 to MAX_MONITOR_COUNT events.
+inline constexpr long long MAX_MONITOR_COUNT = 100000000;
+int ParseMonitorCount(const std::string& text);
+// monitor --seconds: a decimal number of seconds above 0 and at most MAX_MONITOR_SECONDS
+// (a year); NaN, infinities and exponents beyond it are refused.
+inline constexpr double MAX_MONITOR_SECONDS = 366.0 * 24 * 3600;
+double ParseMonitorSeconds(const std::string& text);
 
 // A serial number as it goes on the wire: exactly nine characters, each up to U+00FF.
 bool IsValidSerialNumber(const std::wstring& serial);
