@@ -79,25 +79,40 @@ TEST(VeskctlCliTest, WriteCollectsEveryValue) {
 }
 
 TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
+  const std::string huge(300, '9');
   struct Case {
     std::vector<const char*> args;
     std::string message;  // the start of what stderr says
   };
   const Case cases[] = {
-      {{}, "A subcommand is required"},
-      {{"fly"}, "A subcommand is required"},
+      {{}, "veskctl: не указана команда (veskctl --help: список команд)"},
+      {{"fly"}, "veskctl: неизвестная команда \"fly\" (veskctl --help: список команд)"},
+      {{"raed"}, "veskctl: неизвестная команда \"raed\"; может быть, \"read\"? (veskctl --help: список команд)"},
+      {{"-p", "COM3", "net-stat"}, "veskctl: неизвестная команда \"net-stat\"; может быть, \"net-state\"?"},
       {{"write"}, "write: не указано ни одного значения для записи"},
       {{"write", "--pan-id", "12345"}, "значение panId некорректно"},
       {{"write", "--channels", "0"}, "ошибка в списке частотных диапазонов"},
       {{"write", "--uart-timeout", "256"}, "ошибка в значении таймаута порта"},
-      {{"write", "--profile", "/nonexistent/profile.json"}, "--profile: не удаётся прочитать /nonexistent/profile.json"},
+      {{"write", "--profile", "/nonexistent/profile.json"}, "--profile: /nonexistent/profile.json: No such file or directory"},
+      {{"write", "--profile", "/dev/zero"}, "--profile: /dev/zero: не обычный файл"},
+      {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"}, "ошибка в списке частотных диапазонов"},
+      {{"read", "--dry-run"}, "The following arguments were not expected: --dry-run"},
+      {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
+      {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
+      {{"backup"}, "FILE is required"},
       {{"-b", "57600", "read"}, "--baud: 1200, 2400"},
       {{"--parity", "mark", "read"}, "--parity: none, even или odd"},
       {{"exclude", "12345678"}, "ошибка: некорректно указан серийный номер"},
       {{"bridge-on", "12345678", "200000001"}, "ошибка: некорректно указан SN1"},
       {{"bridge-on", "100000001", "2000000011"}, "ошибка: некорректно указан SN2"},
       {{"bridge-off", ""}, "ошибка: некорректно указан SN1"},
-      {{"monitor", "--count", "0"}, "--count: Value 0 not in range"},
+      {{"monitor", "--count", "0"}, "--count: целое число от 1 до 100000000\n"},
+      {{"monitor", "--count", huge.c_str()}, "--count: целое число от 1 до 100000000\n"},
+      {{"monitor", "--seconds", "nan"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
+      {{"monitor", "--seconds", "1e10"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
+      {{"monitor", "--seconds", "31622401"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
+      {{"monitor", "--seconds", "0"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
+      {{"monitor", "--seconds", "-1"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
   };
   for (const auto& c : cases) {
     const auto p = Parse(c.args);
@@ -107,11 +122,77 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
   }
 }
 
-TEST(VeskctlCliTest, HelpEndsWithZero) {
+TEST(VeskctlCliTest, RateFromTheEnvironmentIsNamedWhenRefused) {
+  ConnectionDefaults env;
+  env.baud = "57600";
+  env.baudOrigin = "VESKCTL_BAUD";
+  const auto refused = Parse({"read"}, env);
+  EXPECT_EQ(refused.result.exitCode, 2);
+  EXPECT_EQ(refused.err, "VESKCTL_BAUD: 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200\n");
+  const auto given = Parse({"-b", "9600", "read"}, env);
+  ASSERT_TRUE(given.result.request) << given.err;
+  EXPECT_EQ(given.result.request->line.baudRate, 9600u);
+}
+
+TEST(VeskctlCliTest, HelpListsCommandsGlobalOptionsExitCodesAndExamples) {
   const auto p = Parse({"--help"});
   EXPECT_FALSE(p.result.request);
   EXPECT_EQ(p.result.exitCode, 0);
-  EXPECT_NE(p.out.find("bridge-on"), std::string::npos);
+  for (const char* part : {"bridge-on", "probe", "backup", "--port", "--ports", "--all-ports", "--baud", "--json",
+                           "--trace", "--log", "Exit status:", "  3  the port cannot be opened", "VESKCTL_PORT",
+                           "Examples:", "veskctl probe"})
+    EXPECT_NE(p.out.find(part), std::string::npos) << part;
+}
+
+TEST(VeskctlCliTest, SeveralPorts) {
+  const auto repeated = Parse({"-p", "COM3", "--port", "/dev/ttyUSB0", "read"});
+  ASSERT_TRUE(repeated.result.request) << repeated.err;
+  EXPECT_EQ(repeated.result.request->ports, (std::vector<std::wstring>{L"COM3", L"/dev/ttyUSB0"}));
+  EXPECT_TRUE(repeated.result.request->SeveralPorts());
+  const auto list = Parse({"--ports", "COM3,COM4", "-p", "COM5", "table"});
+  ASSERT_TRUE(list.result.request) << list.err;
+  EXPECT_EQ(list.result.request->ports, (std::vector<std::wstring>{L"COM5", L"COM3", L"COM4"}));
+  const auto all = Parse({"--all-ports", "net-state"});
+  ASSERT_TRUE(all.result.request) << all.err;
+  EXPECT_TRUE(all.result.request->allPorts);
+  EXPECT_TRUE(all.result.request->ports.empty());
+  const auto one = Parse({"read"}, ConnectionDefaults{"COM4"});
+  EXPECT_EQ(one.result.request->ports, (std::vector<std::wstring>{L"COM4"}));
+  EXPECT_FALSE(one.result.request->SeveralPorts());
+}
+
+TEST(VeskctlCliTest, ProvisioningOptions) {
+  const auto dry = Parse({"write", "--pan-id", "1", "--dry-run", "--any-modem"});
+  ASSERT_TRUE(dry.result.request) << dry.err;
+  EXPECT_TRUE(dry.result.request->dryRun);
+  EXPECT_TRUE(dry.result.request->anyModem);
+  const auto backup = Parse({"backup", "modem.json"});
+  ASSERT_TRUE(backup.result.request) << backup.err;
+  EXPECT_EQ(backup.result.request->command, CtlCommand::Backup);
+  EXPECT_EQ(backup.result.request->backupFile, "modem.json");
+  const auto probe = Parse({"--log", "/tmp/x.log", "probe"});
+  ASSERT_TRUE(probe.result.request) << probe.err;
+  EXPECT_EQ(probe.result.request->command, CtlCommand::Probe);
+  EXPECT_EQ(probe.result.request->logFile, "/tmp/x.log");
+}
+
+TEST(VeskctlCliTest, RefusalsAreJsonObjectsWithJson) {
+  const auto p = Parse({"--json", "write", "--pan-id", "12345"});
+  EXPECT_EQ(p.result.exitCode, 2);
+  EXPECT_EQ(p.out, R"({"command":"write","error":{"code":"invalid_value","exit":2,"text":"значение panId некорректно"},)"
+                   R"("ok":false,"schema":1})" "\n");
+  const auto unknown = Parse({"fly", "--json"});
+  EXPECT_EQ(unknown.result.exitCode, 2);
+  EXPECT_NE(unknown.out.find(R"("command":null,"error":{"code":"usage")"), std::string::npos) << unknown.out;
+  EXPECT_EQ(Parse({"raed"}).out, "");
+}
+
+TEST(VeskctlCliTest, NearestCommand) {
+  EXPECT_EQ(NearestCommand("raed"), "read");
+  EXPECT_EQ(NearestCommand("tabel"), "table");
+  EXPECT_EQ(NearestCommand("bridge"), "bridge-on");
+  EXPECT_EQ(NearestCommand("monitr"), "monitor");
+  EXPECT_EQ(NearestCommand("xyzzyplugh"), "");
 }
 
 }  // namespace

@@ -113,17 +113,19 @@ TEST(VeskctlOutputTest, BridgeResults) {
 }
 
 TEST(VeskctlOutputTest, EventsAndPorts) {
-  const EventRecord start{LocalTime{2013, 3, 5, 14, 7, 9, 42}, EventKind::Start, 16};
+  const EventRecord start{LocalTime{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 16};
   EXPECT_EQ(EventText(start), "05-03-13 14.07.09.0042  Start  перезапуск при контроле сетевой активности\n");
   EXPECT_EQ(EventJson(start, 240).dump(),
             R"({"code":16,"description":"перезапуск при контроле сетевой активности","event":"Start","kind":"start",)"
             R"("time":"2013-03-05T14:07:09.042+04:00","timeText":"05-03-13 14.07.09.0042"})");
-  const EventRecord error{LocalTime{2026, 12, 15, 5, 17, 1, 323}, EventKind::Error, 8};
+  const EventRecord error{LocalTime{2026, 12, 15, 5, 17, 1, 323}, EventKind::DEVICE_ERROR, 8};
   const auto j = EventJson(error, -150);
   EXPECT_EQ(j["time"], "2026-12-15T05:17:01.323-02:30");
   EXPECT_EQ(j["kind"], "error");
   EXPECT_EQ(j["code"], 8);
   EXPECT_EQ(j["description"], "нет ответа от координатора");
+  // A code without a text of its own is still reported as its byte.
+  EXPECT_EQ(EventJson({LocalTime{2026, 1, 2, 3, 4, 5, 6}, EventKind::DEVICE_START, 200}, 0)["code"], 200);
 
   const std::vector<PortListing> ports = {
       {{"/dev/pts/3", L"COM1"}, {}},

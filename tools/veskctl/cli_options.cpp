@@ -1,31 +1,63 @@
 #include "cli_options.h"
 
 #include <CLI/CLI.hpp>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <ostream>
 
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_texts.h"
 #include "vesk_version.h"
+#include "output_format.h"
+#include "profile_file.h"
 
 namespace {
+
+struct CommandInfo {
+  CtlCommand command;
+  const char* name;
+};
+constexpr CommandInfo COMMANDS[] = {
+    {CtlCommand::Ports, "ports"},         {CtlCommand::Read, "read"},          {CtlCommand::Write, "write"},
+    {CtlCommand::Backup, "backup"},       {CtlCommand::Probe, "probe"},        {CtlCommand::NetState, "net-state"},
+    {CtlCommand::Table, "table"},         {CtlCommand::TableClear, "table-clear"},
+    {CtlCommand::Exclude, "exclude"},     {CtlCommand::BridgeOn, "bridge-on"}, {CtlCommand::BridgeOff, "bridge-off"},
+    {CtlCommand::NetStart, "net-start"},  {CtlCommand::Monitor, "monitor"},
+};
+
+// Global options that take a value, so that the command can be told from their values.
+constexpr const char* VALUE_OPTIONS[] = {"-p", "--port", "--ports", "-b", "--baud", "--parity",
+                                         "--data-bits", "--stop-bits", "--log"};
+
+constexpr const char* HELP_FOOTER = R"(
+Exit status:
+  0  success (a write that finds nothing to change included)
+  1  the modem operation failed; its text is the last line on stderr
+  2  bad usage or an invalid value, found before any port is opened (nothing is sent)
+  3  the port cannot be opened (the failure text, then the system's reason)
+  With several ports the worst status of them all.
+
+Environment:
+  VESKCTL_PORT, VESKCTL_BAUD   port and PC rate when -p / -b are not given
+  Without them: the desktop tool's stored choices, else COM1 115200 8N1.
+
+Examples:
+  veskctl read                                      the modem on the default port
+  veskctl -p /dev/ttyUSB0 --json read               the same as one JSON object
+  veskctl backup modem.json                         everything read, as a profile
+  veskctl write --profile modem.json --dry-run      what a restore would change
+  veskctl -p COM3 -p COM4 write --profile site.json --any-modem
+  veskctl probe                                     find the rate of a silent modem
+  veskctl monitor --seconds 60 --json               events for a minute, one JSON line each
+  veskctl COMMAND --help                            the options of one command)";
 
 struct RawWrite {
   std::string panId, channels, baud, parity, stopBits, dataBits, timeout, profile;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ValueError(L"--profile: не удаётся прочитать " + FromUtf8(path));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 WriteValues ConvertWrite(const RawWrite& raw) {
   WriteValues v;
-  if (!raw.profile.empty()) v = ParseProfile(ReadFile(raw.profile));
+  if (!raw.profile.empty()) v = ParseProfile(ReadProfileFile(raw.profile));
   WriteValues given;
   if (!raw.panId.empty()) given.panId = ParsePanId(raw.panId);
   if (!raw.channels.empty()) given.channelMask = ParseChannelList(raw.channels);
@@ -39,33 +71,125 @@ WriteValues ConvertWrite(const RawWrite& raw) {
   return v;
 }
 
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+bool IsValueOption(const std::string& arg) {
+  return std::any_of(std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS), [&](const char* o) { return arg == o; });
+}
+
+// The first argument that is neither an option nor the value of a global option.
+std::optional<std::string> CommandWord(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") return i + 1 < argc ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
+    if (IsValueOption(arg)) {
+      ++i;
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') continue;
+    return arg;
+  }
+  return std::nullopt;
+}
+
+bool WantsJson(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--json") return true;
+  return false;
+}
+
+ParseResult Refuse(const std::string& command, const std::string& code, const std::wstring& text, bool json,
+                   std::ostream& out, std::ostream& err) {
+  err << ToUtf8(text) << "\n";
+  if (json) {
+    nlohmann::json j = JsonHead(command, false);
+    j["error"] = ErrorJson(CtlError{code, text, 2, {}});
+    out << j.dump() << std::endl;
+  }
+  ParseResult result;
+  result.exitCode = 2;
+  return result;
+}
+
 }  // namespace
+
+const char* CommandName(CtlCommand command) {
+  for (const auto& info : COMMANDS)
+    if (info.command == command) return info.name;
+  return "";
+}
+
+std::string NearestCommand(const std::string& typed) {
+  std::string best;
+  size_t bestDistance = std::max<size_t>(2, typed.size() / 3) + 1;
+  for (const auto& info : COMMANDS) {
+    const std::string name = info.name;
+    // A prefix of one command only is taken as that command's start.
+    const size_t distance = name.rfind(typed, 0) == 0 && !typed.empty() ? 1 : EditDistance(typed, name);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults,
                              std::ostream& out, std::ostream& err) {
+  const bool json = WantsJson(argc, argv);
+  if (const auto word = CommandWord(argc, argv)) {
+    const bool known = std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
+    if (!known) {
+      std::wstring text = L"veskctl: неизвестная команда \"" + FromUtf8(*word) + L"\"";
+      const std::string nearest = NearestCommand(*word);
+      if (!nearest.empty()) text += L"; может быть, \"" + FromUtf8(nearest) + L"\"?";
+      text += L" (veskctl --help: список команд)";
+      return Refuse("", "usage", text, json, out, err);
+    }
+  }
+
   CLI::App app{"veskctl: reads and configures a mesh radio modem over a serial line"};
   app.require_subcommand(1);
   app.fallthrough();
   app.set_version_flag("--version", "veskctl " VESK_VERSION);
+  app.footer(HELP_FOOTER);
 
-  std::string port = defaults.port, baud = defaults.baud, parity = defaults.parity;
+  std::vector<std::string> portArgs, portList;
+  std::string baud = defaults.baud, parity = defaults.parity;
   std::string dataBits = defaults.dataBits, stopBits = defaults.stopBits;
   CtlRequest request;
-  app.add_option("-p,--port", port, "COM name of the map (COM3) or a device path (/dev/ttyUSB0)")
+  app.add_option("-p,--port", portArgs,
+                 "COM name of the map (COM3) or a device path (/dev/ttyUSB0); repeat it for several ports")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->default_str(defaults.port);
-  app.add_option("-b,--baud", baud, "PC line rate: 1200 ... 115200")->default_str(defaults.baud);
-  app.add_option("--parity", parity, "none, even or odd")->default_str(defaults.parity);
-  app.add_option("--data-bits", dataBits, "8 or 9")->default_str(defaults.dataBits);
-  app.add_option("--stop-bits", stopBits, "1 or 2")->default_str(defaults.stopBits);
+  app.add_option("--ports", portList, "several ports at once: COM3,COM4")->delimiter(',');
+  app.add_flag("--all-ports", request.allPorts, "every port of the COM-name map at once");
+  auto* baudOption = app.add_option("-b,--baud", baud, "PC line rate: 1200 ... 115200")->default_str(defaults.baud);
+  app.add_option("--parity", parity, "PC parity: none, even or odd")->default_str(defaults.parity);
+  app.add_option("--data-bits", dataBits, "PC data bits: 8 or 9")->default_str(defaults.dataBits);
+  app.add_option("--stop-bits", stopBits, "PC stop bits: 1 or 2")->default_str(defaults.stopBits);
   app.add_flag("-q,--quiet", request.quiet, "no status texts on stderr (a failure text still shows)");
-  app.add_flag("--trace", request.trace, "every frame sent (>) and received (<) in hex on stderr");
-  app.add_flag("--json", request.json, "results as JSON on stdout");
+  app.add_flag("--trace", request.trace, "line settings at open and every frame sent (>) and received (<) on stderr");
+  app.add_flag("--json", request.json, "results as JSON on stdout (the contract of docs/json.md)");
+  app.add_option("--log", request.logFile, "append every status and trace line, with its time, to FILE");
 
   RawWrite raw;
-  std::string serial1, serial2;
-  int count = -1;
-  double seconds = -1;
-  app.add_subcommand("ports", "list the serial ports under their COM names");
+  std::string serial1, serial2, count, seconds;
+  app.add_subcommand("ports", "list the serial ports: COM name, device, by-id name, USB IDs and names");
   app.add_subcommand("read", "read the device information");
   auto* write = app.add_subcommand("write", "read, apply the given values, write the changed groups and save");
   write->add_option("--pan-id", raw.panId, "PAN ID, hexadecimal (1a2b)");
@@ -75,7 +199,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   write->add_option("--uart-stop-bits", raw.stopBits, "modem interface stop bits: 1 or 2");
   write->add_option("--uart-data-bits", raw.dataBits, "modem interface data bits: 8 or 9");
   write->add_option("--uart-timeout", raw.timeout, "modem interface time-out, 0-255 ms");
-  write->add_option("--profile", raw.profile, "JSON as printed by read --json: PAN ID, channels, interface");
+  write->add_option("--profile", raw.profile, "JSON of read --json or backup: PAN ID, channels, interface");
+  write->add_flag("--dry-run", request.dryRun, "read and show what would be written; send no set or save frame");
+  write->add_flag("--any-modem", request.anyModem, "write a backup's profile to a modem other than its own");
+  auto* backup = app.add_subcommand("backup", "read everything and store it as a profile for write --profile");
+  backup->add_option("FILE", request.backupFile, "the profile file to write")->required();
+  app.add_subcommand("probe", "find the line settings a modem listens with (tries every rate and parity)");
   app.add_subcommand("net-state", "read the network state");
   app.add_subcommand("table", "read the coordinator's router table");
   app.add_subcommand("table-clear", "clear the coordinator's router table");
@@ -88,32 +217,47 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   bridgeOff->add_option("COORD", serial1, "the coordinator's serial number")->required();
   app.add_subcommand("net-start", "start the network on the coordinator (NET START)");
   auto* monitor = app.add_subcommand("monitor", "print the modem's start and error events as they come");
-  monitor->add_option("--count", count, "stop after N events")->check(CLI::PositiveNumber);
-  monitor->add_option("--seconds", seconds, "stop after S seconds")->check(CLI::PositiveNumber);
+  monitor->add_option("--count", count, "stop after N events (1 to 100000000)");
+  monitor->add_option("--seconds", seconds, "stop after S seconds (up to 366 days)");
 
-  ParseResult result;
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    result.exitCode = app.exit(e, out, err) == 0 ? 0 : 2;
+  } catch (const CLI::CallForHelp& e) {
+    ParseResult result;
+    result.exitCode = app.exit(e, out, err);
     return result;
+  } catch (const CLI::CallForAllHelp& e) {
+    ParseResult result;
+    result.exitCode = app.exit(e, out, err);
+    return result;
+  } catch (const CLI::CallForVersion& e) {
+    ParseResult result;
+    result.exitCode = app.exit(e, out, err);
+    return result;
+  } catch (const CLI::ParseError& e) {
+    const auto* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
+    std::wstring text = FromUtf8(e.what());
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && !chosen) {
+      text = L"veskctl: не указана команда (veskctl --help: список команд)";
+    }
+    return Refuse(chosen ? chosen->get_name() : "", "usage", text, json, out, err);
   }
 
-  static const std::pair<const char*, CtlCommand> names[] = {
-      {"ports", CtlCommand::Ports},         {"read", CtlCommand::Read},
-      {"write", CtlCommand::Write},         {"net-state", CtlCommand::NetState},
-      {"table", CtlCommand::Table},         {"table-clear", CtlCommand::TableClear},
-      {"exclude", CtlCommand::Exclude},     {"bridge-on", CtlCommand::BridgeOn},
-      {"bridge-off", CtlCommand::BridgeOff}, {"net-start", CtlCommand::NetStart},
-      {"monitor", CtlCommand::Monitor}};
   const std::string chosen = app.get_subcommands().front()->get_name();
-  for (const auto& [name, command] : names)
-    if (chosen == name) request.command = command;
+  for (const auto& info : COMMANDS)
+    if (chosen == info.name) request.command = info.command;
 
   try {
-    request.portName = FromUtf8(port);
-    request.line = PcLineSettings(baud, parity, dataBits, stopBits);
+    for (const auto& p : portArgs) request.ports.push_back(FromUtf8(p));
+    for (const auto& p : portList)
+      if (!p.empty()) request.ports.push_back(FromUtf8(p));
+    if (request.allPorts && !request.ports.empty()) throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
+    if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
+    if (!request.ports.empty()) request.portName = request.ports.front();
+    request.line = PcLineSettings(baud, parity, dataBits, stopBits,
+                                  baudOption->count() > 0 ? std::string("--baud") : defaults.baudOrigin);
     if (request.command == CtlCommand::Write) request.write = ConvertWrite(raw);
+    if (request.dryRun && request.command != CtlCommand::Write) throw ValueError(L"--dry-run: только для write");
     request.serial1 = FromUtf8(serial1);
     request.serial2 = FromUtf8(serial2);
     switch (request.command) {
@@ -128,15 +272,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
         if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
         request.serial2 = request.serial1;
         break;
+      case CtlCommand::Backup:
+        if (request.SeveralPorts()) throw ValueError(L"backup: один порт на один файл");
+        break;
       default: break;
     }
+    if (!count.empty()) request.monitorCount = ParseMonitorCount(count);
+    if (!seconds.empty()) request.monitorSeconds = ParseMonitorSeconds(seconds);
   } catch (const ValueError& e) {
-    err << ToUtf8(e.Message()) << "\n";
-    result.exitCode = 2;
-    return result;
+    const bool profile = e.Message().rfind(L"--profile:", 0) == 0;
+    return Refuse(chosen, profile ? "bad_profile" : "invalid_value", e.Message(), json, out, err);
   }
-  if (count > 0) request.monitorCount = count;
-  if (seconds > 0) request.monitorSeconds = seconds;
+  ParseResult result;
   result.request = request;
   return result;
 }

@@ -2,38 +2,57 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "serial/line_settings.h"
 #include "value_parsing.h"
 
-enum class CtlCommand { Ports, Read, Write, NetState, Table, TableClear, Exclude, BridgeOn, BridgeOff, NetStart, Monitor };
+enum class CtlCommand {
+  Ports, Read, Write, NetState, Table, TableClear, Exclude, BridgeOn, BridgeOff, NetStart, Monitor, Probe, Backup
+};
 
-// The connection used when the command line names none: the desktop tool's last choices.
+// The name of a command on the command line ("net-state").
+const char* CommandName(CtlCommand command);
+
+// The connection used when the command line names none (see connection_defaults.h).
 struct ConnectionDefaults {
   std::string port = "COM1";
   std::string baud = "115200";
   std::string parity = "none";
   std::string dataBits = "8";
   std::string stopBits = "1";
+  // Where the rate came from, for the message when it is refused: the option's name, or the
+  // environment variable's.
+  std::string baudOrigin = "--baud";
 };
 
 // One run of veskctl, every value checked and converted.
 struct CtlRequest {
   CtlCommand command = CtlCommand::Read;
-  std::wstring portName;
+  std::wstring portName;            // the first (or only) port
+  std::vector<std::wstring> ports;  // every port named, in the order given
+  bool allPorts = false;            // --all-ports: every port of the COM-name map
   LineSettings line;
   bool quiet = false;
   bool trace = false;
   bool json = false;
+  std::string logFile;
   WriteValues write;
+  bool dryRun = false;
+  bool anyModem = false;
+  std::string backupFile;
   std::wstring serial1;  // exclude SERIAL; bridge-on COORD ROUTER; bridge-off COORD
   std::wstring serial2;
   std::optional<int> monitorCount;
   std::optional<double> monitorSeconds;
+
+  // Several ports at once.
+  bool SeveralPorts() const { return allPorts || ports.size() > 1; }
 };
 
-// Either a request to run, or the exit code to end with at once (0 after --help,
-// 2 after bad usage or an invalid value, with the reason written to `err`).
+// Either a request to run, or the exit code to end with at once (0 after --help, 2 after bad
+// usage or an invalid value, with the reason written to `err`, and with --json also as a
+// JSON object on `out`).
 struct ParseResult {
   std::optional<CtlRequest> request;
   int exitCode = 0;
@@ -41,3 +60,6 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults,
                              std::ostream& out, std::ostream& err);
+
+// The known command nearest to a mistyped one ("raed" -> "read"); empty when none is near.
+std::string NearestCommand(const std::string& typed);

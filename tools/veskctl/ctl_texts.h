@@ -37,5 +37,36 @@ inline constexpr const wchar_t* COLUMN_ROUTER_DID = L"Роутер [DID]";
 inline constexpr const wchar_t* COLUMN_PARENT_PID = L"Родитель [PID]";
 inline constexpr const wchar_t* COLUMN_STATUS = L"Статус";
 inline constexpr const wchar_t* NOT_OBTAINED = L"-";
+inline constexpr const wchar_t* LABEL_USB_SERIAL = L"SN";
+
+// Every no-answer text of the modem commands starts so ("...нет ответа на команду ...",
+// "...нет ответа(1) на команду LEAVE NET").
+inline constexpr const wchar_t* NO_ANSWER_PREFIX = L"ошибка чтения: нет ответа";
+
+// Write, dry run and backup.
+inline constexpr const wchar_t* LABEL_INTERFACE = L"Интерфейс модема";
+inline constexpr const wchar_t* LABEL_REACH = L"Модем слышит теперь";
+inline constexpr const wchar_t* DRY_RUN_NOTHING_SENT = L"пробный запуск: ничего не записано";
+inline constexpr const wchar_t* DRY_RUN_NO_CHANGES = L"пробный запуск: изменений нет";
+inline constexpr const wchar_t* WRONG_MODEM_PREFIX = L"профиль для модема ";
+inline constexpr const wchar_t* WRONG_MODEM_MIDDLE = L", а подключён модем ";
+inline constexpr const wchar_t* WRONG_MODEM_SUFFIX = L" (--any-modem записывает всё равно)";
+inline constexpr const wchar_t* BACKUP_WRITTEN_PREFIX = L"профиль записан в ";
+inline constexpr const wchar_t* BACKUP_FAILED_PREFIX = L"не удаётся записать профиль ";
+
+// Probe.
+inline constexpr const wchar_t* PROBE_TRY_PREFIX = L"проба ";
+inline constexpr const wchar_t* PROBE_FOUND_PREFIX = L"модем ответил на ";
+inline constexpr const wchar_t* PROBE_NOT_FOUND = L"модем не ответил ни на одной скорости";
+inline constexpr const wchar_t* LABEL_ANSWERED_AT = L"Ответ получен на";
+inline constexpr const wchar_t* LABEL_USE_OPTIONS = L"Параметры подключения";
+
+// Several ports: the summary.
+inline constexpr const wchar_t* SUMMARY_OK = L"успешно";
+inline constexpr const wchar_t* SUMMARY_FAILED = L"ошибка";
+
+// Output and log files.
+inline constexpr const wchar_t* OUTPUT_FAILED = L"ошибка записи результата в стандартный вывод";
+inline constexpr const wchar_t* LOG_FAILED_PREFIX = L"--log: не удаётся открыть ";
 
 }  // namespace ctl_texts

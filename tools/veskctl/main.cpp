@@ -1,6 +1,7 @@
 // veskctl: the modem operations of the desktop tool from the command line.
 #include <signal.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "cli_options.h"
@@ -9,7 +10,9 @@
 
 namespace {
 
-void OnStopSignal(int) { StopMonitor(); }
+StopRequest g_stop;
+
+void OnStopSignal(int) { g_stop.Request(); }
 
 }  // namespace
 
@@ -24,5 +27,9 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
 
   CtlEnvironment env{std::cout, std::cerr};
+  env.stop = &g_stop;
+  // Where `ports` looks for the details of the devices; tests point these at a fake tree.
+  if (const char* root = std::getenv("VESKCTL_SYSFS_ROOT"); root && *root) env.detailsSources.sysRoot = root;
+  if (const char* byId = std::getenv("VESKCTL_BY_ID_DIR"); byId && *byId) env.detailsSources.byIdDir = byId;
   return RunCtlRequest(*parsed.request, env);
 }

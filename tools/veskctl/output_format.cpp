@@ -7,7 +7,6 @@
 #include "modem/modem_texts.h"
 #include "modem/port_codes.h"
 #include "protocol/code_texts.h"
-#include "protocol/event_listener.h"
 #include "protocol/protocol_texts.h"
 #include "value_parsing.h"
 
@@ -201,26 +200,9 @@ json RouterTableJson(const std::vector<RouterEntry>& routers) {
 
 json BridgeResultJson(int code) { return {{"result", code}, {"text", ToUtf8(BridgeResultText(code))}}; }
 
-namespace {
-
-std::wstring EventName(EventKind kind) {
-  return kind == EventKind::Error ? protocol_texts::EVENT_ERROR : protocol_texts::EVENT_START;
-}
-
-std::wstring EventDescription(const EventRecord& event) {
-  const uint8_t code = event.code.value_or(0xFF);
-  if (!event.code) {
-    // The texts of codes outside the tables.
-    return event.kind == EventKind::Error ? DeviceErrorText(0xFF) : DeviceStartText(0xFF);
-  }
-  return event.kind == EventKind::Error ? DeviceErrorText(code) : DeviceStartText(code);
-}
-
-}  // namespace
-
 std::string EventText(const EventRecord& event) {
-  return ToUtf8(FormatEventTime(event.time) + L"  " + Pad(EventName(event.kind), 5) + L"  " + EventDescription(event)) +
-         "\n";
+  const EventRowTexts row = EventRowTextsOf(event);
+  return ToUtf8(row.time + L"  " + Pad(row.kind, 5) + L"  " + row.description) + "\n";
 }
 
 std::string IsoTime(const LocalTime& t, int utcOffsetMinutes) {
@@ -232,12 +214,13 @@ std::string IsoTime(const LocalTime& t, int utcOffsetMinutes) {
 }
 
 json EventJson(const EventRecord& event, int utcOffsetMinutes) {
+  const EventRowTexts row = EventRowTextsOf(event);
   return {{"time", IsoTime(event.time, utcOffsetMinutes)},
-          {"timeText", ToUtf8(FormatEventTime(event.time))},
-          {"event", ToUtf8(EventName(event.kind))},
-          {"kind", event.kind == EventKind::Error ? "error" : "start"},
-          {"code", event.code ? json(*event.code) : json(nullptr)},
-          {"description", ToUtf8(EventDescription(event))}};
+          {"timeText", ToUtf8(row.time)},
+          {"event", ToUtf8(row.kind)},
+          {"kind", event.kind == EventKind::DEVICE_ERROR ? "error" : "start"},
+          {"code", event.code},
+          {"description", ToUtf8(row.description)}};
 }
 
 std::string LineSettingsText(const LineSettings& line) {

@@ -8,6 +8,7 @@
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
 #include "serial/com_name_map.h"
+#include "protocol/event_record.h"
 #include "serial/line_settings.h"
 #include "serial/port_details.h"
 
@@ -48,13 +49,6 @@ nlohmann::json RouterTableJson(const std::vector<RouterEntry>& routers);
 // The text of a BRIDGE result code.
 nlohmann::json BridgeResultJson(int code);
 
-// One event of the monitor: when it came, which frame and its code.
-enum class EventKind { Start, Error };
-struct EventRecord {
-  LocalTime time;
-  EventKind kind = EventKind::Start;
-  std::optional<uint8_t> code;  // nothing when the code is not known
-};
 // The monitor window's row: time text, "Start"/"Error", description.
 std::string EventText(const EventRecord& event);
 // time (ISO 8601 with milliseconds and the UTC offset), timeText (the row's own text), event,

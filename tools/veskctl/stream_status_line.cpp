@@ -7,12 +7,18 @@ void StreamStatusLine::SetText(const std::wstring& text) {
   if (m_any && text == m_last) return;
   m_any = true;
   m_last = text;
-  if (!m_quiet) m_stream << ToUtf8(text) << std::endl;
+  m_log.Line(m_prefix + ToUtf8(text), !m_quiet);
 }
 
 void StreamStatusLine::ShowFailure() {
   std::lock_guard<std::mutex> guard(m_mutex);
-  if (m_quiet && m_any) m_stream << ToUtf8(m_last) << std::endl;
+  // The log has had it already.
+  if (m_quiet && m_any) m_log.Line(m_prefix + ToUtf8(m_last), true, false);
+}
+
+void StreamStatusLine::Note(const std::string& text, bool evenWhenQuiet) {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_log.Line(m_prefix + text, !m_quiet || evenWhenQuiet);
 }
 
 std::wstring StreamStatusLine::Last() const {

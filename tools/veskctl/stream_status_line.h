@@ -1,26 +1,33 @@
 #pragma once
 #include <mutex>
-#include <ostream>
 #include <string>
 
 #include "core/status_line.h"
+#include "ctl_output.h"
 
-// The status line of veskctl: each new text is one UTF-8 line on a stream (stderr); a text
-// equal to the one before is not repeated. Quiet mode prints nothing as it comes but keeps
-// the last text, so that a failure can still be shown at the end.
+// The status line of veskctl: each new text is one UTF-8 line on stderr (and in the log); a
+// text equal to the one before is not repeated. Quiet mode keeps them off stderr but keeps
+// the last text, so that a failure can still be shown at the end. With several ports at once
+// every line starts with its port's prefix ("COM3: ").
 class StreamStatusLine : public StatusLine {
  public:
-  StreamStatusLine(std::ostream& stream, bool quiet) : m_stream(stream), m_quiet(quiet) {}
+  StreamStatusLine(CtlLog& log, bool quiet, std::string prefix = {})
+      : m_log(log), m_quiet(quiet), m_prefix(std::move(prefix)) {}
 
   void SetText(const std::wstring& text) override;
   // In quiet mode, prints the last text (the failure of the operation); otherwise nothing,
   // since it has been printed already.
   void ShowFailure();
+  // A line of veskctl's own (a hint, a reason): shown like a status text but never repeated
+  // away and never taken as the last text.
+  void Note(const std::string& text, bool evenWhenQuiet = false);
   std::wstring Last() const;
+  bool Quiet() const { return m_quiet; }
 
  private:
-  std::ostream& m_stream;
+  CtlLog& m_log;
   bool m_quiet;
+  std::string m_prefix;
   mutable std::mutex m_mutex;
   std::wstring m_last;
   bool m_any = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "output_format.h"
 #include "protocol/frame.h"
 
 std::string HexBytes(const uint8_t* data, size_t length) {
@@ -14,13 +15,19 @@ std::string HexBytes(const uint8_t* data, size_t length) {
   return text;
 }
 
-TracingDevice::TracingDevice(std::unique_ptr<SerialDevice> inner, std::ostream& stream)
-    : m_inner(std::move(inner)), m_stream(stream) {}
+TracingDevice::TracingDevice(std::unique_ptr<SerialDevice> inner, Sink trace)
+    : m_inner(std::move(inner)), m_trace(std::move(trace)) {}
 
 TracingDevice::~TracingDevice() { FlushReceived(); }
 
+void TracingDevice::Trace(const std::string& line) {
+  if (m_trace) m_trace(line);
+}
+
 bool TracingDevice::Open(const std::string& path, const LineSettings& settings) {
-  return m_inner && m_inner->Open(path, settings);
+  if (!m_inner || !m_inner->Open(path, settings)) return false;
+  Trace("# " + LineSettingsText(settings));
+  return true;
 }
 
 void TracingDevice::Close() {
@@ -41,22 +48,32 @@ int TracingDevice::ReadByte(uint8_t* byte) {
 
 size_t TracingDevice::Write(const uint8_t* data, size_t length) {
   FlushReceived();
-  m_stream << "> " << HexBytes(data, length) << std::endl;
+  Trace("> " + HexBytes(data, length));
   return m_inner->Write(data, length);
 }
 
+std::string TracingDevice::LastOpenError() const { return m_inner ? m_inner->LastOpenError() : std::string(); }
+
+SerialErrorKind TracingDevice::LastOpenErrorKind() const {
+  return m_inner ? m_inner->LastOpenErrorKind() : SerialErrorKind::None;
+}
+
 void TracingDevice::Received(uint8_t byte) {
+  ++m_bytes;
   if (!m_inFrame && byte == FRAME_START) {
     FlushReceived();  // noise before the frame on a line of its own
     m_inFrame = true;
   }
   m_received.push_back(byte);
   // A frame is complete with its end byte: '<' code length payload checksum '>'.
-  if (m_inFrame && m_received.size() >= 3 && m_received.size() == 5u + m_received[2]) FlushReceived();
+  if (m_inFrame && m_received.size() >= 3 && m_received.size() == 5u + m_received[2]) {
+    if (m_received.back() == FRAME_END) ++m_frames;
+    FlushReceived();
+  }
 }
 
 void TracingDevice::FlushReceived() {
-  if (!m_received.empty()) m_stream << "< " << HexBytes(m_received.data(), m_received.size()) << std::endl;
+  if (!m_received.empty()) Trace("< " + HexBytes(m_received.data(), m_received.size()));
   m_received.clear();
   m_inFrame = false;
 }
