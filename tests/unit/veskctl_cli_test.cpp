@@ -96,7 +96,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"write", "--profile", "/nonexistent/profile.json"}, "--profile: /nonexistent/profile.json: No such file or directory"},
       {{"write", "--profile", "/dev/zero"}, "--profile: /dev/zero: не обычный файл"},
       {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"}, "ошибка в списке частотных диапазонов"},
-      {{"read", "--dry-run"}, "The following arguments were not expected: --dry-run"},
+      {{"read", "--dry-run"}, "The following argument was not expected: --dry-run"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
       {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
       {{"backup"}, "FILE is required"},
