@@ -89,8 +89,20 @@ _veskctl()
             COMPREPLY=($(compgen -W "all" -- "$cur"))
             return
             ;;
+        --ports)
+            # A comma-separated list: complete its last name.
+            local last=${cur##*,}
+            local head=${cur%"$last"}
+            COMPREPLY=($(compgen -P "$head" -W "$("$prog" ports 2>/dev/null | awk '{ print $1 }')" -- "$last"))
+            compopt -o nospace
+            return
+            ;;
         --profile)
             _filedir json
+            return
+            ;;
+        --log)
+            _filedir
             return
             ;;
     esac
@@ -104,5 +116,7 @@ _veskctl()
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     elif [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "${commands[*]}" -- "$cur"))
+    elif [[ $command == backup ]]; then
+        _filedir json  # the profile file to write
     fi
 } && complete -F _veskctl veskctl
