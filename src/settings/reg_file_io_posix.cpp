@@ -1,5 +1,6 @@
 #include "settings/reg_file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,11 +72,53 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// The temporary files of a store are named "<file>.XXXXXX" (mkstemp's six letters and digits).
+bool IsTemporaryName(const std::string& name, const std::string& fileName) {
+  constexpr size_t SUFFIX = 6;
+  if (name.size() != fileName.size() + 1 + SUFFIX || name.compare(0, fileName.size(), fileName) != 0 ||
+      name[fileName.size()] != '.') {
+    return false;
+  }
+  for (size_t i = fileName.size() + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that writers killed before their rename left in the folder.
+// Runs under the folder lock, so no writer of this store is between its mkstemp and rename;
+// a temporary file whose lock someone still holds is kept all the same.
+void RemoveAbandonedTemporaries(int folderFd, const std::string& fileName) {
+  const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsTemporaryName(entry->d_name, fileName)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    FileDescriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // its writer is alive
+    ::unlinkat(folderFd, name.c_str(), 0);
+  }
+}
+
 bool ReplaceAtomically(const std::string& path, int folderFd, const std::vector<uint8_t>& bytes, mode_t mode) {
   std::string temporary = path + ".XXXXXX";
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.Get() < 0) return false;
-  const bool written = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+  // Locked while it exists under its temporary name: a later store removes it only once
+  // this writer is gone. The second descriptor keeps the lock past the checked close.
+  FileDescriptor lockHolder(::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
+  const bool written = lockHolder.Get() >= 0 && ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) &&
+                       ::fsync(fd.Get()) == 0;
   const bool closed = ::close(fd.Release()) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
@@ -113,6 +156,7 @@ bool EditFileLocked(const std::string& path, const FileEdit& edit) {
   if (!MakeFolders(folder)) return false;
   FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.Get() < 0 || !LockFolder(folderFd.Get())) return false;  // closing the folder unlocks it
+  RemoveAbandonedTemporaries(folderFd.Get(), path.substr(path.find_last_of('/') + 1));
 
   std::vector<uint8_t> old;
   const FileReadResult read = ReadWholeFile(path, &old);

@@ -1,8 +1,11 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +238,40 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderStoresNothing) {
   Store(ConnectionList::SPEED, {L"1200", L"2400"}, 0, false);
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(ReadFileText(file), before);
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfKilledWritersGoHeldOnesStay) {
+  // A writer killed between its temporary file and the rename leaves the file unlocked.
+  const std::string abandoned[] = {"HKEY_LOCAL_MACHINE.reg.a1B2c3", "HKEY_LOCAL_MACHINE.reg.ZZZZZZ"};
+  for (const auto& name : abandoned) WriteFileText(folder + "/" + name, "Windows Registry Editor Version 5.00\r\n");
+  // A live writer holds the lock of its temporary file.
+  const std::string held = folder + "/HKEY_LOCAL_MACHINE.reg.q7W8e9";
+  WriteFileText(held, "being written");
+  const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  // Names that are not temporary files of this store, and a link that is not a file.
+  const std::string others[] = {"HKEY_LOCAL_MACHINE.reg.bak", "HKEY_LOCAL_MACHINE.reg.a1B2c3d",
+                                "HKEY_LOCAL_MACHINE.reg.a1-2c3", "OTHER.reg.a1B2c3", "HKEY_LOCAL_MACHINE.regXa1B2c3"};
+  for (const auto& name : others) WriteFileText(folder + "/" + name, "kept");
+  ASSERT_EQ(::symlink("HKEY_LOCAL_MACHINE.reg.bak", (folder + "/HKEY_LOCAL_MACHINE.reg.L1nk00").c_str()), 0);
+  std::filesystem::create_directories(folder + "/HKEY_LOCAL_MACHINE.reg.d1r000");
+
+  Store(ConnectionList::PARITY, {L"нет", L"чет", L"нечет"}, 1);
+
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename());
+  std::set<std::string> expected(std::begin(others), std::end(others));
+  expected.insert({"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.q7W8e9", "HKEY_LOCAL_MACHINE.reg.L1nk00",
+                   "HKEY_LOCAL_MACHINE.reg.d1r000"});
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(ReadFileText(held), "being written");
+  EXPECT_EQ(LoadConnectionChoice(*MakeSystemRegistry()).parityIndex, 1);
+
+  // Once its writer has gone, the next store removes it.
+  ::close(holder);
+  Store(ConnectionList::PARITY, {L"нет", L"чет", L"нечет"}, 2);
+  EXPECT_FALSE(std::filesystem::exists(held));
 }
 
 TEST_F(SettingsStoreTest, TwoWritersAtOnceLoseNothing) {
