@@ -159,9 +159,9 @@ SimProcess::~SimProcess() {
   if (m_stdout >= 0) close(m_stdout);
 }
 
-int SimProcess::Stop() {
+int SimProcess::Stop(int signal) {
   if (m_pid < 0) return -1;
-  kill(m_pid, SIGTERM);
+  kill(m_pid, signal);
   int status = 0;
   waitpid(m_pid, &status, 0);
   m_pid = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -46,8 +47,8 @@ class SimProcess {
   const std::string& ComName() const { return m_comName; }  // COM1
   const std::string& Device() const { return m_device; }    // /dev/pts/5
   std::string Log() const;                                  // what it wrote on stderr so far
-  // Ends it and returns its exit status.
-  int Stop();
+  // Ends it with `signal` and returns its exit status (-1 when the signal killed it).
+  int Stop(int signal = SIGTERM);
 
  private:
   pid_t m_pid = -1;

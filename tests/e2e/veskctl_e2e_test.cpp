@@ -1,4 +1,8 @@
 // veskctl against vesksim on a pseudo-terminal: real processes, real time, short waits.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -337,6 +341,69 @@ TEST_F(VeskE2eTest, SimRemovesItsLinkAtExit) {
   EXPECT_EQ(std::string(target), m_sim->Device());
   EXPECT_EQ(m_sim->Stop(), 0);
   EXPECT_LT(readlink(link.c_str(), target, sizeof target - 1), 0);
+}
+
+// Pseudo-terminals of another program, held open until the end.
+class OtherPtys {
+ public:
+  ~OtherPtys() {
+    for (const int fd : m_masters) close(fd);
+  }
+  // Opens pseudo-terminals until one gets `device` (numbers are handed out lowest first), at
+  // most `count` of them; true when one did.
+  bool TakeDevice(const std::string& device, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (master < 0) return false;
+      m_masters.push_back(master);
+      char name[128] = {};
+      if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) return false;
+      if (device == name) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<int> m_masters;
+};
+
+std::string LinkTarget(const std::string& link) {
+  char target[256] = {};
+  return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+TEST_F(VeskE2eTest, SecondSimOnTheComOfARunningOneIsRefused) {
+  StartSim({"--com", "3"});
+  const std::string link = m_folder.Path() + "/veskConfig/dosdevices/com3";
+  const auto second = RunProgram(VESKSIM_PATH, {"--com", "3"}, {"XDG_CONFIG_HOME=" + m_folder.Path()});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err, "vesksim: " + link + " already exists and names a device in use; choose another --com\n");
+  EXPECT_EQ(LinkTarget(link), m_sim->Device());
+}
+
+TEST_F(VeskE2eTest, LinkOfAKilledSimIsTakenOverWhenItsDeviceNumberIsReused) {
+  const std::string link = m_folder.Path() + "/veskConfig/dosdevices/com3";
+  // The killed modem's number goes to another program's pseudo-terminal: the link it left
+  // now leads to a live device that is not a modem.
+  OtherPtys others;
+  std::string oldDevice;
+  for (int attempt = 0; attempt < 5 && oldDevice.empty(); ++attempt) {
+    StartSim({"--com", "3"});
+    const std::string device = m_sim->Device();
+    m_sim->Stop(SIGKILL);
+    ASSERT_EQ(LinkTarget(link), device);
+    if (others.TakeDevice(device, 8)) oldDevice = device;  // else a parallel test took the number first
+  }
+  ASSERT_FALSE(oldDevice.empty());
+
+  StartSim({"--com", "3"});
+  EXPECT_EQ(m_sim->ComName(), "COM3");
+  EXPECT_NE(m_sim->Device(), oldDevice);
+  EXPECT_EQ(LinkTarget(link), m_sim->Device());
+  const auto r = Ctl({"-p", "COM3", "read", "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out)["serialNumber"], "100000001");
 }
 
 }  // namespace
