@@ -1,11 +1,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "core/config_dir.h"
 #include "core/text_convert.h"
@@ -54,6 +56,33 @@ bool IsPhantomUart(const std::string& sysTtyDir, const std::string& name) {
   return typeFile >> type && type == 0;
 }
 
+// A terminal's character device, told by its numbers from the kernel's list of tty drivers
+// without opening it (opening a serial port raises its modem lines). The tty layer's own
+// nodes (/dev/tty, /dev/console, /dev/ptmx) and pseudo-terminal masters are no ports. Where
+// the list cannot be read, every character device counts.
+bool IsTerminalDevice(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  std::ifstream drivers("/proc/tty/drivers");
+  if (!drivers) return true;
+  const unsigned deviceMajor = major(info.st_rdev);
+  const unsigned deviceMinor = minor(info.st_rdev);
+  for (std::string line; std::getline(drivers, line);) {
+    std::istringstream fields(line);
+    std::string name, node, minors, type;
+    unsigned driverMajor = 0;
+    if (!(fields >> name >> node >> driverMajor >> minors >> type)) continue;
+    if (driverMajor != deviceMajor || type.starts_with("system") || type == "pty:master") continue;
+    unsigned first = 0, last = 0;
+    char dash = 0;
+    std::istringstream range(minors);
+    if (!(range >> first)) continue;
+    last = (range >> dash >> last && dash == '-') ? last : first;
+    if (deviceMinor >= first && deviceMinor <= last) return true;
+  }
+  return false;
+}
+
 std::wstring ComName(int number) { return PORT_NAME_PREFIX + std::to_wstring(number); }
 
 }  // namespace
@@ -73,7 +102,7 @@ std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
     const int number = ComPortNumber(link);
     if (number == 0 || taken.count(number)) continue;
     const std::optional<std::string> device = RealPath(sources.dosDevicesDir + "/" + link);
-    if (!device) continue;  // dangling
+    if (!device || !IsTerminalDevice(*device)) continue;  // dangling, or no terminal
     taken.insert(number);
     named.insert(*device);
     found.push_back({number, {*device, ComName(number)}});
@@ -92,7 +121,7 @@ std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
       if (family == "ttyS" && IsPhantomUart(sources.sysTtyDir, name)) continue;
       const std::string path = sources.devDir + "/" + name;
       const std::optional<std::string> real = RealPath(path);
-      if (!real || named.count(*real)) continue;
+      if (!real || !IsTerminalDevice(*real) || named.count(*real)) continue;
       while (taken.count(next)) ++next;
       taken.insert(next);
       named.insert(*real);

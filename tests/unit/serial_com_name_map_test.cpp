@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 namespace {
 
 // A machine in folders: $XDG_CONFIG_HOME with dosdevices links, a /dev and a /sys/class/tty.
+// The devices are links to pseudo-terminals of the test: only a terminal counts as a port.
 struct ComNameMapTest : ::testing::Test {
   TempFolder temp;
   std::string root = std::filesystem::canonical(temp.Path()).string();  // links resolve to canonical paths
@@ -26,15 +30,36 @@ struct ComNameMapTest : ::testing::Test {
   std::string sys = root + "/sys";
   std::string targets = root + "/targets";
 
+  std::vector<int> terminals;
+
   void SetUp() override {
     for (const std::string& folder : {links, dev, sys, targets}) std::filesystem::create_directories(folder);
   }
+  void TearDown() override {
+    for (const int fd : terminals) ::close(fd);
+  }
+  // A new pseudo-terminal's device (/dev/pts/N).
+  std::string Terminal() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    EXPECT_GE(master, 0);
+    terminals.push_back(master);
+    EXPECT_EQ(::grantpt(master) == 0 && ::unlockpt(master) == 0 && ::ptsname_r(master, name, sizeof name) == 0, true);
+    return name;
+  }
+  // targets/name, a link to a new terminal; returns the terminal's device.
   std::string Target(const std::string& name) {
-    WriteFileText(targets + "/" + name, "");
-    return targets + "/" + name;
+    const std::string device = Terminal();
+    std::filesystem::create_symlink(device, targets + "/" + name);
+    return device;
   }
   void Link(const std::string& name, const std::string& to) { ASSERT_EQ(::symlink(to.c_str(), (links + "/" + name).c_str()), 0); }
-  void Device(const std::string& name) { WriteFileText(dev + "/" + name, ""); }
+  // dev/name, a link to a new terminal; returns the terminal's device.
+  std::string Device(const std::string& name) {
+    const std::string device = Terminal();
+    std::filesystem::create_symlink(device, dev + "/" + name);
+    return device;
+  }
   void UartType(const std::string& name, const std::string& type) { WriteFileText(sys + "/" + name + "/type", type + "\n"); }
   ComNameMapSources Sources() {
     ComNameMapSources sources = DefaultComNameMapSources();
@@ -56,9 +81,11 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
   Link("com07", pts);                                      // leading zero: not a COM name
   Link("lpt1", pts);
   Link("com9", dev + "/ttyUSB1");                          // names a device that is also listed
+  std::string usb1;
   for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM1", "ttyACM0", "tty1",
                            "ttySX", "console"}) {
-    Device(name);
+    const std::string device = Device(name);
+    if (std::string(name) == "ttyUSB1") usb1 = device;
   }
   UartType("ttyS0", "4");
   UartType("ttyS1", "0");  // no UART behind it
@@ -66,9 +93,33 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
   const std::vector<ComPortEntry> expected = {
       {dev + "/ttyS0", L"COM1"},   {dev + "/ttyS2", L"COM2"},   {adapter, L"COM3"},
       {dev + "/ttyS10", L"COM4"},  {dev + "/ttyUSB0", L"COM5"}, {dev + "/ttyACM0", L"COM6"},
-      {pts, L"COM7"},              {dev + "/ttyACM1", L"COM8"}, {dev + "/ttyUSB1", L"COM9"},
+      {pts, L"COM7"},              {dev + "/ttyACM1", L"COM8"}, {usb1, L"COM9"},
   };
   EXPECT_EQ(ListComPorts(Sources()), expected);
+}
+
+TEST_F(ComNameMapTest, OnlyTerminalsAreListed) {
+  const std::string file = targets + "/file", fifo = targets + "/fifo", folder = targets + "/folder";
+  WriteFileText(file, "");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder);
+  Link("com1", file);
+  Link("com2", fifo);
+  Link("com3", folder);
+  Link("com4", "/dev/null");
+  Link("com5", "/dev/ptmx");  // makes a new pseudo-terminal each time it is opened
+  const std::string terminal = Target("pts");
+  Link("com6", targets + "/pts");
+  WriteFileText(dev + "/ttyS0", "");
+  ASSERT_EQ(::mkfifo((dev + "/ttyS1").c_str(), 0600), 0);
+  std::filesystem::create_directories(dev + "/ttyUSB0");
+  std::filesystem::create_symlink("/dev/null", dev + "/ttyUSB1");
+  std::filesystem::create_symlink(dev + "/ttyS0", dev + "/ttyACM0");
+  Device("ttyACM1");
+
+  const std::vector<ComPortEntry> expected = {{dev + "/ttyACM1", L"COM1"}, {terminal, L"COM6"}};
+  EXPECT_EQ(ListComPorts(Sources()), expected);
+  for (const wchar_t* name : {L"COM2", L"COM3", L"COM4", L"COM5"}) EXPECT_EQ(ResolvePortName(name, Sources()), std::nullopt);
 }
 
 TEST_F(ComNameMapTest, ResolvesComNamesToDevices) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,11 +160,17 @@ TEST_F(SettingsStoreTest, FreshFileHoldsTheExactBytes) {
             "\"lastComBData\"=dword:00000001\r\n"
             "\r\n");
 
-  // Read back the way veskctl and the main window do; COM3 is a link of the COM-name map.
+  // Read back the way veskctl and the main window do; COM3 is a link of the COM-name map to
+  // a terminal.
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  char device[128] = {};
+  ASSERT_EQ(::ptsname_r(terminal, device, sizeof device), 0);
   std::filesystem::create_directories(folder + "/dosdevices");
-  ASSERT_EQ(::symlink("/dev/null", (folder + "/dosdevices/com3").c_str()), 0);
+  ASSERT_EQ(::symlink(device, (folder + "/dosdevices/com3").c_str()), 0);
   std::unique_ptr<Registry> registry = MakeSystemRegistry();
   const ConnectionChoice choice = LoadConnectionChoice(*registry);
+  ::close(terminal);
   EXPECT_EQ(choice.portName, L"COM3");
   EXPECT_EQ(choice.line, (LineSettings{115200, PARITY_ODD, 9, STOPBITS_ONE}));
 }
