@@ -110,21 +110,19 @@ int JudgeResult(ModemClient& client, uint8_t resultByte, const wchar_t* failureT
 }  // namespace
 
 int ModemClient::SetChannelList() {
-  const auto mask = static_cast<uint32_t>(m_info->m_channelList);
-  const uint8_t payload[] = {static_cast<uint8_t>(mask >> 24), static_cast<uint8_t>(mask >> 16),
-                             static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
+  const auto payload = Big32Bytes(static_cast<uint32_t>(m_info->m_channelList));
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_CHANNEL_LIST, CMD_CHANNEL_LIST, payload, sizeof payload, b, sizeof b,
+  if (Exchange(texts::SET_CHANNEL_LIST, CMD_CHANNEL_LIST, payload.data(), payload.size(), b, sizeof b,
                texts::SET_CHANNEL_LIST_NO_ANSWER))
     return 1;
   return JudgeResult(*this, b[0], texts::SET_CHANNEL_LIST_FAILED);
 }
 
 int ModemClient::SetPanId() {
-  const auto panId = static_cast<uint32_t>(m_info->m_panId);
-  const uint8_t payload[] = {static_cast<uint8_t>(panId >> 8), static_cast<uint8_t>(panId)};
+  const auto payload = Big16Bytes(static_cast<uint16_t>(m_info->m_panId));
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload, sizeof payload, b, sizeof b, texts::SET_PAN_ID_NO_ANSWER))
+  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload.data(), payload.size(), b, sizeof b,
+               texts::SET_PAN_ID_NO_ANSWER))
     return 1;
   return JudgeResult(*this, b[0], texts::SET_PAN_ID_FAILED);
 }

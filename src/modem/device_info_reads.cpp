@@ -6,6 +6,7 @@
 #include "modem/modem_texts.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
+#include "protocol/wire_payload.h"
 
 namespace texts = modem_texts;
 
@@ -54,8 +55,7 @@ int ModemClient::ReadMacAddress() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::READ_MAC_ADDRESS, CMD_MAC_ADDRESS, nullptr, 0, b, sizeof b, texts::READ_MAC_ADDRESS_NO_ANSWER))
     return 1;
-  m_info->m_macAddress = Format(texts::MAC_ADDRESS_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]},
-                                unsigned{b[3]}, unsigned{b[4]}, unsigned{b[5]}, unsigned{b[6]}, unsigned{b[7]});
+  m_info->m_macAddress = MacAddressText(b);
   return 0;
 }
 
@@ -82,7 +82,7 @@ int ModemClient::ReadHardwareVersion() {
 int ModemClient::ReadPanId() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::READ_PAN_ID, CMD_PAN_ID, nullptr, 0, b, sizeof b, texts::READ_PAN_ID_NO_ANSWER)) return 1;
-  m_info->m_panId = b[0] * 256 + b[1];
+  m_info->m_panId = Big16(b);
   m_info->m_devicePanId = m_info->m_panId;
   m_info->m_panIdState = STATE_KNOWN;
   return 0;
@@ -94,8 +94,7 @@ int ModemClient::ReadChannelList() {
                texts::READ_CHANNEL_LIST_NO_ANSWER))
     return 1;
   // All 32 bits as sent, byte 0 highest.
-  const uint32_t mask = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
-  m_info->m_channelList = static_cast<int32_t>(mask);
+  m_info->m_channelList = static_cast<int32_t>(Big32(b));
   m_info->m_deviceChannelList = m_info->m_channelList;
   m_info->m_channelListState = STATE_KNOWN;
   return 0;

@@ -27,7 +27,6 @@ inline constexpr const wchar_t* READ_DEVICE_TYPE_NO_ANSWER =
 inline constexpr const wchar_t* READ_PORT_SETTINGS = L"чтение параметров порта";
 inline constexpr const wchar_t* READ_PORT_SETTINGS_NO_ANSWER =
     L"ошибка чтения: нет ответа на команду чтения параметров порта";
-inline constexpr const wchar_t* MAC_ADDRESS_FORMAT = L"%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x";
 inline constexpr const wchar_t* SOFTWARE_VERSION_FORMAT = L"%u.%u.%u.%u";
 inline constexpr const wchar_t* HARDWARE_VERSION_FORMAT = L"%02x";
 inline constexpr const wchar_t* MODE_COORDINATOR = L"координатор";
@@ -64,7 +63,6 @@ inline constexpr const wchar_t* SAVE_SETTINGS_FAILED = L"ошибка при с�
 // Network state reads
 inline constexpr const wchar_t* NO_VALUE = L"---";
 inline constexpr const wchar_t* COUNT_FORMAT = L"%02d";
-inline constexpr const wchar_t* ADDRESS_FORMAT = L"%02x%02x";
 inline constexpr const wchar_t* READ_CURRENT_CHANNEL = L"чтение текущего канала";
 inline constexpr const wchar_t* READ_NETWORK_STATUS = L"чтение текущего статуса";
 inline constexpr const wchar_t* READ_NETWORK_ADDRESS = L"чтение текущего адреса";

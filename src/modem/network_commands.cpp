@@ -5,13 +5,7 @@
 #include "modem/modem_texts.h"
 #include "modem/serial_number_bytes.h"
 #include "protocol/frame.h"
-
-namespace {
-
-// NET START's answer byte for "network started".
-constexpr uint8_t NET_START_DONE = 4;
-
-}  // namespace
+#include "protocol/wire_payload.h"
 
 int ModemClient::Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result) {
   const auto sn1 = SerialNumberBytes(serial1);

@@ -6,6 +6,7 @@
 #include "modem/modem_texts.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
+#include "protocol/wire_payload.h"
 
 namespace {
 
@@ -19,21 +20,6 @@ std::wstring CountText(uint8_t byte) {
   if (byte == 0xFF) return modem_texts::NO_VALUE;
   wchar_t text[8];
   std::swprintf(text, 8, modem_texts::COUNT_FORMAT, static_cast<int>(byte));
-  return text;
-}
-
-// A short network address, byte 0 first: four lower-case hex digits.
-std::wstring AddressText(const uint8_t* bytes) {
-  wchar_t text[8];
-  std::swprintf(text, 8, modem_texts::ADDRESS_FORMAT, bytes[0], bytes[1]);
-  return text;
-}
-
-// A MAC address: eight lower-case hex byte pairs separated by colons, in the order received.
-std::wstring MacText(const uint8_t* bytes) {
-  wchar_t text[32];
-  std::swprintf(text, 32, modem_texts::MAC_ADDRESS_FORMAT, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5],
-                bytes[6], bytes[7]);
   return text;
 }
 
@@ -82,7 +68,7 @@ int ModemClient::ReadNetworkAddress() {
   if (Exchange(modem_texts::READ_NETWORK_ADDRESS, CMD_NETWORK_ADDRESS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_NETWORK_ADDRESS_NO_ANSWER) != 0)
     return 1;
-  m_info->m_networkAddress = AddressText(buffer);
+  m_info->m_networkAddress = NetworkAddressText(buffer);
   return 0;
 }
 
@@ -92,7 +78,7 @@ int ModemClient::ReadParentAddress() {
   if (Exchange(modem_texts::READ_PARENT_ADDRESS, CMD_PARENT_ADDRESS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_PARENT_ADDRESS_NO_ANSWER) != 0)
     return 1;
-  m_info->m_parentAddress = AddressText(buffer);
+  m_info->m_parentAddress = NetworkAddressText(buffer);
   return 0;
 }
 
@@ -102,7 +88,7 @@ int ModemClient::ReadParentMac() {
   if (Exchange(modem_texts::READ_PARENT_MAC, CMD_PARENT_MAC, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_PARENT_MAC_NO_ANSWER) != 0)
     return 1;
-  m_info->m_parentMac = MacText(buffer);
+  m_info->m_parentMac = MacAddressText(buffer);
   return 0;
 }
 
@@ -112,7 +98,7 @@ int ModemClient::ReadCoordinatorMac() {
   if (Exchange(modem_texts::READ_COORDINATOR_MAC, CMD_COORDINATOR_MAC, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_COORDINATOR_MAC_NO_ANSWER) != 0)
     return 1;
-  m_info->m_coordinatorMac = MacText(buffer);
+  m_info->m_coordinatorMac = MacAddressText(buffer);
   return 0;
 }
 
@@ -139,6 +125,6 @@ int ModemClient::ReadBlackList() {
   const size_t sent = received > 0 ? (received - 1) / 2 : 0;
   const size_t count = buffer[0] < sent ? buffer[0] : sent;
   for (size_t i = 0; i < count; ++i)
-    m_info->m_blackList.push_back(buffer[1 + 2 * i] * 256 + buffer[2 + 2 * i]);
+    m_info->m_blackList.push_back(Big16(buffer + 1 + 2 * i));
   return 0;
 }

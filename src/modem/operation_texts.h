@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "protocol/wire_payload.h"
+
 // Texts that the front ends (desktop tool and veskctl) write around the modem commands:
 // opening the port, the closing text of an operation, and the meaning of a BRIDGE result.
 namespace operation_texts {
@@ -20,12 +22,6 @@ inline constexpr const wchar_t* BRIDGE_BUSY = L"команда не может �
 inline constexpr const wchar_t* BRIDGE_NO_ROUTER = L"указанный роутер отсутствует в таблице адресов";
 inline constexpr const wchar_t* BRIDGE_UNKNOWN = L"неизвестный результат выполнения команды";
 }  // namespace operation_texts
-
-// Result codes of BRIDGE.
-inline constexpr int BRIDGE_RESULT_ON = 1;
-inline constexpr int BRIDGE_RESULT_OFF = 2;
-inline constexpr int BRIDGE_RESULT_BUSY = 4;
-inline constexpr int BRIDGE_RESULT_NO_ROUTER = 128;
 
 // The status text of a BRIDGE result code; any code not listed is an unrecognised result.
 inline std::wstring BridgeResultText(int code) {

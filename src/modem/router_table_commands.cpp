@@ -1,7 +1,6 @@
 // Commands on the coordinator's router table: INFO TABLE, INFO TABLE CLEAR and LEAVE NET.
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
@@ -9,50 +8,27 @@
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
 #include "protocol/protocol_texts.h"
+#include "protocol/wire_payload.h"
 
 std::atomic<int32_t> g_leaveNetSequence{0};
 
 namespace {
 
-// INFO TABLE fragment: table size (2 bytes), 2 bytes not examined, then up to ten entries.
-constexpr size_t FRAGMENT_HEADER_SIZE = 4;
-constexpr size_t ENTRY_SIZE = 24;
-constexpr size_t ENTRIES_PER_FRAGMENT = 10;
-// Entry layout.
-constexpr size_t ENTRY_MAC = 9;
-constexpr size_t ENTRY_NETWORK_ADDRESS = 17;
-constexpr size_t ENTRY_PARENT_ADDRESS = 19;
-constexpr size_t ENTRY_RESTART_REASON = 21;
-
-constexpr uint8_t INFO_TABLE_CLEAR_PAYLOAD = 0x01;
 constexpr int32_t INFO_TABLE_CLEAR_TIMEOUT_SEC = 100;
-
 constexpr int32_t LEAVE_NET_FIRST_TIMEOUT_SEC = 10;
 constexpr int32_t LEAVE_NET_SECOND_TIMEOUT_SEC = 190;
-constexpr size_t LEAVE_NET_RESULT_BYTE = 10;
-// Result codes of the first LEAVE NET reply.
-constexpr uint8_t LEAVE_NET_ACCEPTED = 0x01;
-constexpr uint8_t LEAVE_NET_S_FALSE = 0x04;
-constexpr uint8_t LEAVE_NET_ALREADY_RUNNING = 0x22;
-constexpr uint8_t LEAVE_NET_ROUTER_NOT_FOUND = 0x80;
-// Result codes of the second reply.
-constexpr uint8_t LEAVE_NET_EXCLUDED = 0x02;
-constexpr uint8_t LEAVE_NET_A_FALSE = 0x08;
 
 RouterEntry DecodeEntry(const uint8_t* entry) {
+  const RouterEntryBytes bytes = ReadRouterEntry(entry);
   RouterEntry row;
   // Nine single-byte characters, each the character whose code is the byte, zero bytes
   // included, like the modem's own serial number: LEAVE NET sends the same nine bytes back.
-  for (size_t i = 0; i < SERIAL_NUMBER_LENGTH; ++i) row.m_serialNumber.push_back(static_cast<wchar_t>(entry[i]));
-  wchar_t text[32];
-  const uint8_t* mac = entry + ENTRY_MAC;
-  std::swprintf(text, 32, modem_texts::MAC_ADDRESS_FORMAT, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5],
-                mac[6], mac[7]);
-  row.m_macAddress = text;
-  row.m_networkAddress = entry[ENTRY_NETWORK_ADDRESS] * 256 + entry[ENTRY_NETWORK_ADDRESS + 1];
-  row.m_parentAddress = entry[ENTRY_PARENT_ADDRESS] * 256 + entry[ENTRY_PARENT_ADDRESS + 1];
-  row.m_status = RestartReasonText(entry[ENTRY_RESTART_REASON]);
-  row.m_statusCode = entry[ENTRY_RESTART_REASON];
+  for (uint8_t c : bytes.serialNumber) row.m_serialNumber.push_back(static_cast<wchar_t>(c));
+  row.m_macAddress = MacAddressText(bytes.mac.data());
+  row.m_networkAddress = bytes.networkAddress;
+  row.m_parentAddress = bytes.parentAddress;
+  row.m_status = RestartReasonText(bytes.restartReason);
+  row.m_statusCode = bytes.restartReason;
   return row;
 }
 
@@ -83,7 +59,7 @@ int ModemClient::ReadInfoTable() {
       ReportWaitFailure(modem_texts::INFO_TABLE_NO_ANSWER);
       return 1;
     }
-    const size_t tableSize = buffer[0] * 256u + buffer[1];
+    const size_t tableSize = Big16(buffer);
     if (tableSize == 0 && taken == 0) {
       SetStatus(modem_texts::INFO_TABLE_EMPTY);
       return 0;
@@ -94,9 +70,9 @@ int ModemClient::ReadInfoTable() {
       SetStatus(modem_texts::INFO_TABLE_DONE);
       return 0;
     }
-    const size_t count = std::min(ENTRIES_PER_FRAGMENT, tableSize - taken);
+    const size_t count = std::min(ROUTER_ENTRIES_PER_FRAGMENT, tableSize - taken);
     for (size_t i = 0; i < count; ++i)
-      m_info->m_routerTable.push_back(DecodeEntry(buffer + FRAGMENT_HEADER_SIZE + ENTRY_SIZE * i));
+      m_info->m_routerTable.push_back(DecodeEntry(buffer + INFO_TABLE_HEADER_SIZE + ROUTER_ENTRY_SIZE * i));
     taken += count;
     if (taken == tableSize) {
       SetStatus(modem_texts::INFO_TABLE_DONE);

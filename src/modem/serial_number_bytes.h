@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-// Length of a serial number on the wire.
-inline constexpr size_t SERIAL_NUMBER_LENGTH = 9;
+#include "protocol/wire_payload.h"
 
 // The wire bytes of a serial number: one byte per character, zero bytes up to nine.
 // Nothing when the text is longer than nine characters or holds a character above U+00FF,

@@ -4,22 +4,12 @@
 #include <cstdio>
 
 #include "protocol/frame.h"
+#include "protocol/wire_payload.h"
 
 namespace {
 
 constexpr uint8_t ERROR_BAD_FRAME = 0;          // "ошибка в структуре принятой посылки"
 constexpr uint8_t ERROR_UNKNOWN_COMMAND = 64;  // "неизвестная команда"
-constexpr uint8_t NET_START_DONE = 4;
-constexpr uint8_t BRIDGE_ON = 1;
-constexpr uint8_t BRIDGE_OFF = 2;
-constexpr uint8_t BRIDGE_NO_ROUTER = 128;
-constexpr uint8_t LEAVE_ACCEPTED = 0x01;
-constexpr uint8_t LEAVE_DONE = 0x02;
-constexpr uint8_t LEAVE_NOT_FOUND = 0x80;
-constexpr uint8_t LEAVE_S_FALSE = 0x04;
-constexpr uint32_t CHANNEL_BITS = 0x7FFF800;
-constexpr size_t ROUTER_ENTRY_SIZE = 24;
-constexpr size_t ROUTERS_PER_FRAGMENT = 10;
 // A frame that stops half-way is forgotten after this much silence.
 constexpr int64_t PARTIAL_FRAME_US = 1000000;
 // Bytes of line noise: never '<', so they cannot start a frame.
@@ -35,22 +25,17 @@ std::string HexLine(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-std::vector<uint8_t> SerialBytes(const std::string& serial) {
-  std::vector<uint8_t> bytes(9, 0);
-  for (size_t i = 0; i < serial.size() && i < 9; ++i) bytes[i] = static_cast<uint8_t>(serial[i]);
+std::array<uint8_t, SERIAL_NUMBER_LENGTH> SerialBytes(const std::string& serial) {
+  std::array<uint8_t, SERIAL_NUMBER_LENGTH> bytes{};
+  for (size_t i = 0; i < serial.size() && i < SERIAL_NUMBER_LENGTH; ++i) bytes[i] = static_cast<uint8_t>(serial[i]);
   return bytes;
 }
 
 // The serial number a request carries, without its zero padding.
 std::string SerialFromBytes(const uint8_t* bytes) {
-  std::string serial(reinterpret_cast<const char*>(bytes), 9);
+  std::string serial(reinterpret_cast<const char*>(bytes), SERIAL_NUMBER_LENGTH);
   const auto end = serial.find('\0');
   return end == std::string::npos ? serial : serial.substr(0, end);
-}
-
-void PushBig16(std::vector<uint8_t>& out, uint16_t value) {
-  out.push_back(static_cast<uint8_t>(value >> 8));
-  out.push_back(static_cast<uint8_t>(value));
 }
 
 bool ValidInterface(const std::vector<uint8_t>& p) {
@@ -81,8 +66,8 @@ std::optional<std::vector<size_t>> AllowedLengths(uint8_t code) {
     case CMD_BLACK_LIST:
     case CMD_NET_START: return std::vector<size_t>{0};
     case CMD_INFO_TABLE: return std::vector<size_t>{0, 1};
-    case CMD_LEAVE_NET: return std::vector<size_t>{10};
-    case CMD_BRIDGE: return std::vector<size_t>{18};
+    case CMD_LEAVE_NET: return std::vector<size_t>{1 + SERIAL_NUMBER_LENGTH};
+    case CMD_BRIDGE: return std::vector<size_t>{2 * SERIAL_NUMBER_LENGTH};
     default: return std::nullopt;
   }
 }
@@ -175,7 +160,11 @@ void SimModem::HandleRequest(uint8_t code, const std::vector<uint8_t>& p, int64_
   SimState& s = m_working;
   std::vector<uint8_t> out;
   switch (code) {
-    case CMD_SERIAL_NUMBER: out = SerialBytes(s.serialNumber); break;
+    case CMD_SERIAL_NUMBER: {
+      const auto serial = SerialBytes(s.serialNumber);
+      out.assign(serial.begin(), serial.end());
+      break;
+    }
     case CMD_MAC_ADDRESS: out.assign(s.mac.begin(), s.mac.end()); break;
     case CMD_SOFTWARE_VERSION: out.assign(s.softwareVersion.begin(), s.softwareVersion.end()); break;
     case CMD_HARDWARE_VERSION:
@@ -185,18 +174,18 @@ void SimModem::HandleRequest(uint8_t code, const std::vector<uint8_t>& p, int64_
     case CMD_DEVICE_TYPE: out.push_back(s.coordinator ? 0 : 1); break;
     case CMD_PAN_ID:
       if (p.empty()) {
-        PushBig16(out, s.panId);
+        AppendBig16(out, s.panId);
       } else {
-        s.panId = static_cast<uint16_t>(p[0] << 8 | p[1]);
+        s.panId = Big16(p.data());
         out.push_back(0);
       }
       break;
     case CMD_CHANNEL_LIST:
       if (p.empty()) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(s.channelMask >> shift));
+        AppendBig32(out, s.channelMask);
       } else {
-        const uint32_t mask = uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-        const bool valid = mask != 0 && (mask & ~CHANNEL_BITS) == 0;
+        const uint32_t mask = Big32(p.data());
+        const bool valid = mask != 0 && (mask & ~CHANNEL_MASK_ALL) == 0;
         if (valid) s.channelMask = mask;
         out.push_back(valid ? 0 : 1);
       }
@@ -213,14 +202,14 @@ void SimModem::HandleRequest(uint8_t code, const std::vector<uint8_t>& p, int64_
     case CMD_SAVE: out.push_back(ApplySave()); break;
     case CMD_CURRENT_CHANNEL: out.push_back(s.network.currentChannel); break;
     case CMD_NETWORK_STATUS: out.push_back(s.network.status); break;
-    case CMD_NETWORK_ADDRESS: PushBig16(out, s.network.address); break;
-    case CMD_PARENT_ADDRESS: PushBig16(out, s.network.parentAddress); break;
+    case CMD_NETWORK_ADDRESS: AppendBig16(out, s.network.address); break;
+    case CMD_PARENT_ADDRESS: AppendBig16(out, s.network.parentAddress); break;
     case CMD_PARENT_MAC: out.assign(s.network.parentMac.begin(), s.network.parentMac.end()); break;
     case CMD_COORDINATOR_MAC: out.assign(s.network.coordinatorMac.begin(), s.network.coordinatorMac.end()); break;
     case CMD_NEIGHBOUR_COUNT: out.push_back(s.network.neighbourCount); break;
     case CMD_BLACK_LIST:
       out.push_back(static_cast<uint8_t>(s.network.blackList.size()));
-      for (uint16_t entry : s.network.blackList) PushBig16(out, entry);
+      for (uint16_t entry : s.network.blackList) AppendBig16(out, entry);
       break;
     case CMD_INFO_TABLE:
       if (p.empty()) {
@@ -263,23 +252,16 @@ uint8_t SimModem::ApplySave() {
 void SimModem::HandleInfoTable(int64_t dueUs) {
   const auto& routers = m_working.routers;
   const size_t total = routers.size();
-  const size_t fragments = total == 0 ? 1 : (total + ROUTERS_PER_FRAGMENT - 1) / ROUTERS_PER_FRAGMENT;
+  const size_t fragments = total == 0 ? 1 : (total + ROUTER_ENTRIES_PER_FRAGMENT - 1) / ROUTER_ENTRIES_PER_FRAGMENT;
   for (size_t f = 0; f < fragments; ++f) {
     std::vector<uint8_t> out;
-    PushBig16(out, static_cast<uint16_t>(total));
+    AppendBig16(out, static_cast<uint16_t>(total));
     out.push_back(static_cast<uint8_t>(f + 1));  // fragment number and count: not examined by the PC
     out.push_back(static_cast<uint8_t>(fragments));
-    const size_t first = f * ROUTERS_PER_FRAGMENT;
-    for (size_t i = first; i < total && i < first + ROUTERS_PER_FRAGMENT; ++i) {
+    const size_t first = f * ROUTER_ENTRIES_PER_FRAGMENT;
+    for (size_t i = first; i < total && i < first + ROUTER_ENTRIES_PER_FRAGMENT; ++i) {
       const SimRouter& r = routers[i];
-      const auto serial = SerialBytes(r.serialNumber);
-      out.insert(out.end(), serial.begin(), serial.end());
-      out.insert(out.end(), r.mac.begin(), r.mac.end());
-      PushBig16(out, r.networkAddress);
-      PushBig16(out, r.parentAddress);
-      out.push_back(r.restartReason);
-      out.push_back(0);
-      out.push_back(0);
+      AppendRouterEntry(out, {SerialBytes(r.serialNumber), r.mac, r.networkAddress, r.parentAddress, r.restartReason});
     }
     const int64_t fragmentDue = dueUs + static_cast<int64_t>(f) * m_faults.fragmentGapMs * 1000;
     if (m_faults.dropFragment == static_cast<int>(f + 1)) {
@@ -295,33 +277,34 @@ void SimModem::HandleLeaveNet(const std::vector<uint8_t>& p, int64_t dueUs) {
   auto& routers = m_working.routers;
   const auto found = std::find_if(routers.begin(), routers.end(),
                                   [&](const SimRouter& r) { return r.serialNumber == serial; });
-  uint8_t first = LEAVE_S_FALSE;
+  uint8_t first = LEAVE_NET_S_FALSE;
   std::optional<uint8_t> second;
   if (m_faults.leaveResultGiven) {
-    first = m_faults.leaveFirst.value_or(LEAVE_ACCEPTED);
+    first = m_faults.leaveFirst.value_or(LEAVE_NET_ACCEPTED);
     second = m_faults.leaveSecond;
   } else if (m_working.coordinator) {
-    first = found == routers.end() ? LEAVE_NOT_FOUND : LEAVE_ACCEPTED;
-    if (first == LEAVE_ACCEPTED) second = LEAVE_DONE;
+    first = found == routers.end() ? LEAVE_NET_ROUTER_NOT_FOUND : LEAVE_NET_ACCEPTED;
+    if (first == LEAVE_NET_ACCEPTED) second = LEAVE_NET_EXCLUDED;
   }
-  // Both replies echo the sequence byte and the serial number; the result is byte 10.
+  // Both replies echo the sequence byte and the serial number, then carry the result.
   std::vector<uint8_t> out(p.begin(), p.end());
-  out.push_back(first);
+  out.resize(LEAVE_NET_RESULT_BYTE + 1);
+  out[LEAVE_NET_RESULT_BYTE] = first;
   Answer(CMD_LEAVE_NET, out, dueUs);
-  if (first != LEAVE_ACCEPTED || !second) return;
-  out.back() = *second;
+  if (first != LEAVE_NET_ACCEPTED || !second) return;
+  out[LEAVE_NET_RESULT_BYTE] = *second;
   Answer(CMD_LEAVE_NET, out, dueUs + m_faults.leaveSecondDelayMs * 1000);
-  if (*second == LEAVE_DONE && found != routers.end()) routers.erase(found);
+  if (*second == LEAVE_NET_EXCLUDED && found != routers.end()) routers.erase(found);
 }
 
 uint8_t SimModem::JudgeBridge(const std::vector<uint8_t>& p) const {
   const std::string coordinator = SerialFromBytes(&p[0]);
-  const std::string router = SerialFromBytes(&p[9]);
-  if (coordinator == router) return BRIDGE_OFF;
+  const std::string router = SerialFromBytes(&p[SERIAL_NUMBER_LENGTH]);
+  if (coordinator == router) return BRIDGE_RESULT_OFF;
   const auto& routers = m_working.routers;
   const bool known = std::any_of(routers.begin(), routers.end(),
                                  [&](const SimRouter& r) { return r.serialNumber == router; });
-  return known ? BRIDGE_ON : BRIDGE_NO_ROUTER;
+  return known ? BRIDGE_RESULT_ON : BRIDGE_RESULT_NO_ROUTER;
 }
 
 void SimModem::Answer(uint8_t requestCode, const std::vector<uint8_t>& payload, int64_t dueUs) {

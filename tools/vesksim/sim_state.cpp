@@ -12,27 +12,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/text_convert.h"
+#include "protocol/wire_payload.h"
+
 using nlohmann::json;
 
 namespace {
 
-template <size_t N>
-std::string HexBytes(const std::array<uint8_t, N>& bytes, const char* separator) {
-  std::string text;
-  for (size_t i = 0; i < N; ++i) {
-    char part[4];
-    std::snprintf(part, sizeof part, "%02x", bytes[i]);
-    if (i > 0) text += separator;
-    text += part;
-  }
-  return text;
-}
+// A MAC as the record shows it: eight lower-case hex byte pairs separated by ':'.
+std::string MacText(const std::array<uint8_t, MAC_LENGTH>& mac) { return ToUtf8(MacAddressText(mac.data())); }
 
-std::string Hex16(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04x", value);
-  return text;
-}
+// A 16-bit value as four lower-case hex digits, like the network addresses.
+std::string Hex16(uint16_t value) { return ToUtf8(NetworkAddressText(value)); }
 
 [[noreturn]] void Malformed(const std::string& what) { throw std::runtime_error("state: " + what); }
 
@@ -142,7 +133,7 @@ SimState DefaultSimState(bool coordinator, int routerCount) {
 std::string SimStateToJson(const SimState& s) {
   json j;
   j["serialNumber"] = s.serialNumber;
-  j["macAddress"] = HexBytes(s.mac, ":");
+  j["macAddress"] = MacText(s.mac);
   j["softwareVersion"] = s.softwareVersion;
   j["hardwareVersion"] = s.hardwareVersion;
   j["typeDesignation"] = s.typeDesignation;
@@ -158,14 +149,14 @@ std::string SimStateToJson(const SimState& s) {
                   {"status", s.network.status},
                   {"address", Hex16(s.network.address)},
                   {"parentAddress", Hex16(s.network.parentAddress)},
-                  {"parentMac", HexBytes(s.network.parentMac, ":")},
-                  {"coordinatorMac", HexBytes(s.network.coordinatorMac, ":")},
+                  {"parentMac", MacText(s.network.parentMac)},
+                  {"coordinatorMac", MacText(s.network.coordinatorMac)},
                   {"neighbourCount", s.network.neighbourCount},
                   {"blackList", blackList}};
   json routers = json::array();
   for (const auto& r : s.routers)
     routers.push_back({{"serialNumber", r.serialNumber},
-                       {"macAddress", HexBytes(r.mac, ":")},
+                       {"macAddress", MacText(r.mac)},
                        {"networkAddress", Hex16(r.networkAddress)},
                        {"parentAddress", Hex16(r.parentAddress)},
                        {"restartReason", r.restartReason}});
