@@ -248,13 +248,12 @@ TEST_F(VeskE2eTest, HintsThatFit) {
             "hint: nothing came back at 115200 8N1: check the modem's power and cable, and its line rate "
             "(veskctl probe finds the rate)");
 
-  // A COM name linked to something that is no serial device.
-  std::filesystem::create_directories(m_folder.Path() + "/veskConfig/dosdevices");
-  ASSERT_EQ(symlink("/dev/null", (m_folder.Path() + "/veskConfig/dosdevices/com5").c_str()), 0);
-  const auto notTty = Ctl({"-p", "COM5", "read"});
+  // A device that is no serial device. (A COM-name link to one is no port at all: the port
+  // list takes only terminals.)
+  const auto notTty = Ctl({"-p", "/dev/null", "read"});
   EXPECT_EQ(notTty.exitCode, 3);
-  EXPECT_EQ(Lines(notTty.err), (std::vector<std::string>{"Невозможно открыть порт COM5 / ошибка",
-                                                         "COM5 (/dev/null): Inappropriate ioctl for device (not a "
+  EXPECT_EQ(Lines(notTty.err), (std::vector<std::string>{"Невозможно открыть порт /dev/null / ошибка",
+                                                         "/dev/null: Inappropriate ioctl for device (not a "
                                                          "serial device)"}));
 
   const auto typo = Ctl({"-p", "COM1", "tabel"});
