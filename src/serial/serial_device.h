@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "serial/line_settings.h"
 #include "serial/serial_error.h"
 
@@ -17,23 +18,24 @@ class SerialDevice {
   // Windows; SerialPort resolves port names to it) exclusively, saves the device's line
   // settings, applies `settings` on top of them, sets the read/write bounds and purges both
   // directions. False on any failure, with the device left closed.
-  virtual bool Open(const std::string& path, const LineSettings& settings) = 0;
+  [[nodiscard]] virtual bool Open(const std::string& path, const LineSettings& settings) = 0;
   // Writes the saved settings back (result ignored) and closes. No-op when closed.
   virtual void Close() = 0;
-  virtual bool IsOpen() const = 0;
+  [[nodiscard]] virtual bool IsOpen() const = 0;
 
   // Error mask of the line since the last call (0 = no error); clears it.
-  virtual uint32_t ClearErrors() = 0;
+  [[nodiscard]] virtual uint32_t ClearErrors() = 0;
   // Reads one byte, waiting at most 300 ms. Returns 1 with the byte, or 0 with none.
-  virtual int ReadByte(uint8_t* byte) = 0;
+  [[nodiscard]] virtual int ReadByte(uint8_t* byte) = 0;
   // Writes the whole buffer within 100 + 10·n ms; returns the number of bytes written.
-  virtual size_t Write(const uint8_t* data, size_t length) = 0;
+  [[nodiscard]] virtual size_t Write(const uint8_t* data, size_t length) = 0;
 
   // Why the last Open failed: the system's reason in its own words (UTF-8) and its kind.
   // Empty / None after a successful Open and for devices that cannot tell.
-  virtual std::string LastOpenError() const { return {}; }
-  virtual SerialErrorKind LastOpenErrorKind() const { return SerialErrorKind::None; }
+  [[nodiscard]] virtual std::string LastOpenError() const { return {}; }
+  [[nodiscard]] virtual SerialErrorKind LastOpenErrorKind() const { return SerialErrorKind::None; }
 };
 
-// The device of this operating system (termios on Linux, Win32 comm API on Windows).
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice();
+// The device of this operating system (termios on Linux, Win32 comm API on Windows). On Linux
+// its read and write bounds run on `clock`; tests give a virtual one.
+[[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock = SystemClock());

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
+#include "core/clock.h"
+#include "core/deadline.h"
 #include "serial/line_errors.h"
 #include "serial/serial_device.h"
 #include "serial/serial_texts.h"
@@ -23,24 +23,6 @@ namespace {
 constexpr int READ_TIMEOUT_MS = 300;
 constexpr int WRITE_TIMEOUT_CONSTANT_MS = 100;
 constexpr int WRITE_TIMEOUT_PER_BYTE_MS = 10;
-
-using SteadyClock = std::chrono::steady_clock;
-
-// A time-out counted from its start.
-class Deadline {
- public:
-  explicit Deadline(int64_t ms) : m_end(SteadyClock::now() + std::chrono::milliseconds(ms)) {}
-  // Milliseconds left, rounded up, so that a wait for them does not end early.
-  int RemainingMs() const {
-    const auto left = m_end - SteadyClock::now();
-    if (left <= SteadyClock::duration::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-  }
-  void WaitOut() const { std::this_thread::sleep_until(m_end); }
-
- private:
-  SteadyClock::time_point m_end;
-};
 
 bool ReadErrorCounts(int fd, LineErrorCounts* out) {
   serial_icounter_struct icount{};
@@ -55,7 +37,7 @@ bool ReadErrorCounts(int fd, LineErrorCounts* out) {
 
 class PosixSerialDevice final : public SerialDevice {
  public:
-  PosixSerialDevice() = default;
+  explicit PosixSerialDevice(Clock& clock) : m_clock(clock) {}
   ~PosixSerialDevice() override { Close(); }
   PosixSerialDevice(const PosixSerialDevice&) = delete;
   PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
@@ -74,6 +56,7 @@ class PosixSerialDevice final : public SerialDevice {
   bool FailOpen(SerialOpenFailure failure);
   void ReleaseFd();
 
+  Clock& m_clock;
   int m_fd = -1;
   bool m_exclusive = false;
   KernelLineSettings m_saved;
@@ -151,10 +134,10 @@ uint32_t PosixSerialDevice::ClearErrors() {
 
 int PosixSerialDevice::ReadByte(uint8_t* byte) {
   if (!IsOpen()) return 0;
-  const Deadline deadline(READ_TIMEOUT_MS);
+  const Deadline deadline(m_clock, READ_TIMEOUT_MS);
   for (;;) {
     pollfd p{m_fd, POLLIN, 0};
-    const int ready = poll(&p, 1, deadline.RemainingMs());
+    const int ready = poll(&p, 1, static_cast<int>(deadline.RemainingMs()));
     if (ready == 0) return 0;  // the read time-out
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -174,7 +157,7 @@ int PosixSerialDevice::ReadByte(uint8_t* byte) {
 
 size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
   if (!IsOpen()) return 0;
-  const Deadline deadline(WRITE_TIMEOUT_CONSTANT_MS + WRITE_TIMEOUT_PER_BYTE_MS * static_cast<int64_t>(length));
+  const Deadline deadline(m_clock, WRITE_TIMEOUT_CONSTANT_MS + WRITE_TIMEOUT_PER_BYTE_MS * static_cast<int64_t>(length));
   size_t done = 0;
   while (done < length) {
     const ssize_t n = ::write(m_fd, data + done, length - done);
@@ -185,10 +168,9 @@ size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) break;
     // Output buffer full: wait for room until the write bound.
-    const int remaining = deadline.RemainingMs();
-    if (remaining == 0) break;
+    if (deadline.Expired()) break;
     pollfd p{m_fd, POLLOUT, 0};
-    const int ready = poll(&p, 1, remaining);
+    const int ready = poll(&p, 1, static_cast<int>(deadline.RemainingMs()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || !(p.revents & POLLOUT)) break;
   }
@@ -197,4 +179,4 @@ size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice() { return std::make_unique<PosixSerialDevice>(); }
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) { return std::make_unique<PosixSerialDevice>(clock); }

@@ -170,4 +170,5 @@ size_t Win32SerialDevice::Write(const uint8_t* data, size_t length) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice() { return std::make_unique<Win32SerialDevice>(); }
+// The comm handle's COMMTIMEOUTS bound its waits: no clock of ours is involved.
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock&) { return std::make_unique<Win32SerialDevice>(); }

@@ -20,6 +20,7 @@
 #include "serial/serial_port.h"
 #include "serial/serial_texts.h"
 #include "serial/termios2_posix.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -180,6 +181,22 @@ TEST_F(PtyPortTest, ReadOnAHungUpLineStillWaitsOutTheReadTimeOut) {
     const auto start = steady_clock::now();
     EXPECT_EQ(port->ReadOneByte(&byte), 0);
     EXPECT_GE(steady_clock::now() - start, milliseconds(250));
+  }
+}
+
+// The device's bounds run on its clock: on a line that has gone, each read waits out exactly
+// the read bound on that clock (a virtual one here).
+TEST_F(PtyPortTest, HungUpLineWaitsOutTheReadBoundOnTheDevicesClock) {
+  VirtualClock clock;
+  SerialPort port(m_name, MakeSystemSerialDevice(clock));
+  ASSERT_EQ(port.Open(), 0) << port.LastOpenError();
+  close(m_master);
+  m_master = -1;
+  for (int i = 0; i < 2; ++i) {
+    const int64_t start = clock.NowMs();
+    uint8_t byte = 0xEE;
+    EXPECT_EQ(port.ReadOneByte(&byte), 0);
+    EXPECT_EQ(clock.NowMs() - start, 300);
   }
 }
 
