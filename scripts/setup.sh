@@ -3,11 +3,12 @@
 # as arguments.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  g++ cmake ninja-build
+  pkg-config                   # Qt's CMake package looks up xkbcommon with it
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest
   libcli11-dev nlohmann-json3-dev libfmt-dev
-  xvfb xauth
+  xvfb xauth                   # demo.sh and screenshot.sh without a display: xvfb-run
 )
 packages+=("$@")  # and what the calling script needs on top
 missing=()

@@ -26,24 +26,24 @@ class SerialPort {
   SerialPort& operator=(const SerialPort&) = delete;
 
   // Resolves the name to its device path, then opens the device with the line settings.
-  int Open();   // 0 = open and configured, 1 = failure (port closed; an open port stays open)
+  [[nodiscard]] int Open();   // 0 = open and configured, 1 = failure (port closed; an open port stays open)
   void Close(); // restores the saved settings; nothing on a closed port
-  bool IsOpen() const;
+  [[nodiscard]] bool IsOpen() const;
 
   void SetLineSettings(const LineSettings& settings);
-  LineSettings GetLineSettings() const;
+  [[nodiscard]] LineSettings GetLineSettings() const;
 
   // Access pattern: under m_lock, clear the line errors and, only if the mask is 0,
   // make one read of one byte / one write of the whole frame.
   // Returns the number of bytes read (0 or 1); 0 also when no read took place.
-  int ReadOneByte(uint8_t* byte);
+  [[nodiscard]] int ReadOneByte(uint8_t* byte);
   // Returns the number of bytes written; 0 when no write took place.
-  size_t WriteFrame(const uint8_t* data, size_t length);
+  [[nodiscard]] size_t WriteFrame(const uint8_t* data, size_t length);
 
   // Why the last Open failed, in the system's words (UTF-8), and its kind; empty / None
   // after a successful Open. Front ends show the reason below the fixed failure message.
-  std::string LastOpenError() const;
-  SerialErrorKind LastOpenErrorKind() const;
+  [[nodiscard]] std::string LastOpenError() const;
+  [[nodiscard]] SerialErrorKind LastOpenErrorKind() const;
 
   std::wstring m_name;  // COM3, or a device path
   std::unique_ptr<SerialDevice> m_handle;  // the device; closed while the port is closed

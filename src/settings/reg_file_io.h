@@ -10,7 +10,7 @@
 enum class FileReadResult { OK, MISSING, FAILED };
 
 // Reads a whole regular file (at most a few megabytes).
-FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
+[[nodiscard]] FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Changes a file so that concurrent writers lose nothing: creates the file's folder when
 // missing, takes an exclusive advisory lock on the folder (waiting up to about two seconds),
@@ -20,4 +20,4 @@ FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* byte
 // folder, the lock, the read or the write fails, or `edit` returns nothing; the file is then
 // unchanged.
 using FileEdit = std::function<std::optional<std::vector<uint8_t>>(const std::vector<uint8_t>* old)>;
-bool EditFileLocked(const std::string& path, const FileEdit& edit);
+[[nodiscard]] bool EditFileLocked(const std::string& path, const FileEdit& edit);

@@ -36,12 +36,12 @@ class RegistryKey {
   // characters, terminator included; `dataBytes` the size of the data buffer. A value whose
   // name or data does not fit gives MORE_DATA and leaves `value` undefined; an index past the
   // last value gives FAILED.
-  virtual RegResult EnumValue(uint32_t index, uint32_t nameChars, uint32_t dataBytes, RegValue* value) = 0;
+  [[nodiscard]] virtual RegResult EnumValue(uint32_t index, uint32_t nameChars, uint32_t dataBytes, RegValue* value) = 0;
   // The value `name` (RegQueryValueExW) into a buffer of `dataBytes` bytes.
-  virtual RegResult QueryValue(const std::wstring& name, uint32_t dataBytes, RegValue* value) = 0;
+  [[nodiscard]] virtual RegResult QueryValue(const std::wstring& name, uint32_t dataBytes, RegValue* value) = 0;
   // Writes one value (RegSetValueExW); false when the key was opened for reading only or the
   // store cannot be written.
-  virtual bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
+  [[nodiscard]] virtual bool SetValue(const std::wstring& name, uint32_t type, const std::vector<uint8_t>& data) = 0;
 };
 
 enum class KeyAccess { READ, WRITE };
@@ -51,16 +51,16 @@ class Registry {
  public:
   virtual ~Registry() = default;
   // RegOpenKeyExW: nothing when the key does not exist or cannot be opened.
-  virtual std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, KeyAccess access) = 0;
+  [[nodiscard]] virtual std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, KeyAccess access) = 0;
   // RegCreateKeyExW (empty class, non-volatile, full access, default security): opens the key,
   // creating it when missing; nothing when that fails.
-  virtual std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) = 0;
+  [[nodiscard]] virtual std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) = 0;
 };
 
 // The machine's registry: Win32 on Windows; on Linux the .reg file under
 // $XDG_CONFIG_HOME/veskConfig/ with SERIALCOMM served by the COM-name map. The environment is
 // read when the registry is made.
-std::unique_ptr<Registry> MakeSystemRegistry();
+[[nodiscard]] std::unique_ptr<Registry> MakeSystemRegistry();
 
 // Registry names compare without regard to ASCII case.
 bool SameRegistryName(const std::wstring& a, const std::wstring& b);

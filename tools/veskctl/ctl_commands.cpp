@@ -118,13 +118,13 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
   std::thread watcher([&] {
     using Steady = std::chrono::steady_clock;
     const auto start = Steady::now();
-    const auto limit = run.request.monitorSeconds
-                           ? std::optional(std::chrono::duration_cast<Steady::duration>(
-                                 std::chrono::duration<double>(*run.request.monitorSeconds)))
-                           : std::nullopt;
+    const auto end = run.request.monitorSeconds
+                         ? start + std::chrono::duration_cast<Steady::duration>(
+                                       std::chrono::duration<double>(*run.request.monitorSeconds))
+                         : Steady::time_point::max();
     std::unique_lock<std::mutex> lock(mutex);
     while (!wake.wait_for(lock, MONITOR_WATCH_STEP, [&] { return done; })) {
-      if ((run.env.stop && run.env.stop->Requested()) || (limit && Steady::now() - start >= *limit)) {
+      if ((run.env.stop && run.env.stop->Requested()) || Steady::now() >= end) {
         client.m_listening = 0;
       }
     }

@@ -19,7 +19,7 @@ struct CtlEnvironment {
   std::function<std::unique_ptr<SerialDevice>()> makeDevice = [] { return MakeSystemSerialDevice(); };
   // The ports of `ports` and --all-ports.
   std::function<std::vector<ComPortEntry>()> listPorts = [] { return ListComPorts(); };
-  PortDetailsSources detailsSources;
+  PortDetailsSources detailsSources{};
   // A stop request ends a monitor and keeps ports not yet started from starting.
   const StopRequest* stop = nullptr;
   Clock* clock = &SystemClock();
