@@ -3,6 +3,8 @@
 #include <climits>
 #include <cwctype>
 
+#include <fmt/xchar.h>
+
 #include "modem/port_codes.h"
 
 namespace {
@@ -67,10 +69,6 @@ int32_t LeadingHex16(const std::wstring& text) {
   return static_cast<int32_t>(value & 0xFFFF);
 }
 
-std::wstring FormatPanId(int32_t panId) {
-  wchar_t buffer[16];
-  swprintf(buffer, 16, L"%04x", static_cast<unsigned>(panId));
-  return buffer;
-}
+std::wstring FormatPanId(int32_t panId) { return fmt::format(L"{:04x}", static_cast<unsigned>(panId)); }
 
 std::wstring FormatTimeout(int32_t timeout) { return std::to_wstring(static_cast<uint32_t>(timeout)); }

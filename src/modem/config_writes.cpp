@@ -23,7 +23,7 @@ bool IsChanged(int32_t state) { return (state & STATE_CHANGED) != 0; }
 }  // namespace
 
 int ModemClient::ValidateChanges() {
-  const ModemInfo& info = *m_info;
+  const ModemInfo& info = m_info;
   const wchar_t* failure = nullptr;
   if (IsChanged(info.m_channelListState)) {
     const auto mask = static_cast<uint32_t>(info.m_channelList);
@@ -50,7 +50,7 @@ int ModemClient::ValidateChanges() {
 }
 
 int ModemClient::WriteChanges() {
-  ModemInfo& info = *m_info;
+  ModemInfo& info = m_info;
   const bool channelListChanged = IsChanged(info.m_channelListState);
   const bool panIdChanged = IsChanged(info.m_panIdState);
   const bool portSettingsChanged = IsChanged(info.m_portSettingsState);
@@ -75,7 +75,7 @@ int ModemClient::WriteChanges() {
     if (!step.run) continue;
     SetStatus(step.planText);
     if (const int result = (this->*step.command)(); result != 0) return result;
-    m_clock->SleepMs(STEP_PAUSE_MS);
+    m_clock.SleepMs(STEP_PAUSE_MS);
   }
 
   // Only now, with every group written and stored, the modem holds the current values.
@@ -110,7 +110,7 @@ int JudgeResult(ModemClient& client, uint8_t resultByte, const wchar_t* failureT
 }  // namespace
 
 int ModemClient::SetChannelList() {
-  const auto payload = Big32Bytes(static_cast<uint32_t>(m_info->m_channelList));
+  const auto payload = Big32Bytes(static_cast<uint32_t>(m_info.m_channelList));
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::SET_CHANNEL_LIST, CMD_CHANNEL_LIST, payload.data(), payload.size(), b, sizeof b,
                texts::SET_CHANNEL_LIST_NO_ANSWER))
@@ -119,7 +119,7 @@ int ModemClient::SetChannelList() {
 }
 
 int ModemClient::SetPanId() {
-  const auto payload = Big16Bytes(static_cast<uint16_t>(m_info->m_panId));
+  const auto payload = Big16Bytes(static_cast<uint16_t>(m_info.m_panId));
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload.data(), payload.size(), b, sizeof b,
                texts::SET_PAN_ID_NO_ANSWER))
@@ -128,7 +128,7 @@ int ModemClient::SetPanId() {
 }
 
 int ModemClient::SetPortSettings() {
-  const ModemInfo& info = *m_info;
+  const ModemInfo& info = m_info;
   // Wire order: speed, data bits, parity, stop bits, time-out; each code as its low byte.
   const uint8_t payload[] = {static_cast<uint8_t>(info.m_portBaud), static_cast<uint8_t>(info.m_portDataBits),
                              static_cast<uint8_t>(info.m_portParity), static_cast<uint8_t>(info.m_portStopBits),

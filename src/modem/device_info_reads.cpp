@@ -1,6 +1,7 @@
 // The device information read: identity, versions and the three writable groups of settings,
 // read into the record by eight requests without payload.
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
@@ -15,12 +16,6 @@ namespace {
 // Pause after every step of the sequence, whether it ran or was skipped.
 constexpr int64_t STEP_PAUSE_MS = 100;
 
-std::wstring Format(const wchar_t* format, auto... values) {
-  wchar_t text[64];
-  const int n = std::swprintf(text, sizeof text / sizeof text[0], format, values...);
-  return n < 0 ? std::wstring() : std::wstring(text, static_cast<size_t>(n));
-}
-
 }  // namespace
 
 int ModemClient::ReadDeviceInfo() {
@@ -30,11 +25,11 @@ int ModemClient::ReadDeviceInfo() {
       &ModemClient::ReadHardwareVersion, &ModemClient::ReadPanId, &ModemClient::ReadChannelList,
       &ModemClient::ReadDeviceType, &ModemClient::ReadPortSettings,
   };
-  m_info->Reset();
+  m_info.Reset();
   int result = 0;
   for (Read step : STEPS) {
     if (result == 0) result = (this->*step)();
-    m_clock->SleepMs(STEP_PAUSE_MS);
+    m_clock.SleepMs(STEP_PAUSE_MS);
   }
   return result;
 }
@@ -46,8 +41,8 @@ int ModemClient::ReadSerialNumber() {
     return 1;
   // One character per byte, its code the byte's value; zero bytes stay in the text.
   std::wstring serial;
-  for (size_t i = 0; i < 9; ++i) serial.push_back(static_cast<wchar_t>(b[i]));
-  m_info->m_serialNumber = serial;
+  for (size_t i = 0; i < SERIAL_NUMBER_LENGTH; ++i) serial.push_back(static_cast<wchar_t>(b[i]));
+  m_info.m_serialNumber = serial;
   return 0;
 }
 
@@ -55,7 +50,7 @@ int ModemClient::ReadMacAddress() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::READ_MAC_ADDRESS, CMD_MAC_ADDRESS, nullptr, 0, b, sizeof b, texts::READ_MAC_ADDRESS_NO_ANSWER))
     return 1;
-  m_info->m_macAddress = MacAddressText(b);
+  m_info.m_macAddress = MacAddressText(b);
   return 0;
 }
 
@@ -64,8 +59,8 @@ int ModemClient::ReadSoftwareVersion() {
   if (Exchange(texts::READ_SOFTWARE_VERSION, CMD_SOFTWARE_VERSION, nullptr, 0, b, sizeof b,
                texts::READ_SOFTWARE_VERSION_NO_ANSWER))
     return 1;
-  m_info->m_softwareVersion =
-      Format(texts::SOFTWARE_VERSION_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]}, unsigned{b[3]});
+  m_info.m_softwareVersion =
+      fmt::sprintf(texts::SOFTWARE_VERSION_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]}, unsigned{b[3]});
   return 0;
 }
 
@@ -74,17 +69,17 @@ int ModemClient::ReadHardwareVersion() {
   if (Exchange(texts::READ_HARDWARE_VERSION, CMD_HARDWARE_VERSION, nullptr, 0, b, sizeof b,
                texts::READ_HARDWARE_VERSION_NO_ANSWER))
     return 1;
-  m_info->m_hardwareVersion = Format(texts::HARDWARE_VERSION_FORMAT, unsigned{b[6]});
-  m_info->m_typeDesignation = TypeDesignationText(b);
+  m_info.m_hardwareVersion = fmt::sprintf(texts::HARDWARE_VERSION_FORMAT, unsigned{b[6]});
+  m_info.m_typeDesignation = TypeDesignationText(b);
   return 0;
 }
 
 int ModemClient::ReadPanId() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::READ_PAN_ID, CMD_PAN_ID, nullptr, 0, b, sizeof b, texts::READ_PAN_ID_NO_ANSWER)) return 1;
-  m_info->m_panId = Big16(b);
-  m_info->m_devicePanId = m_info->m_panId;
-  m_info->m_panIdState = STATE_KNOWN;
+  m_info.m_panId = Big16(b);
+  m_info.m_devicePanId = m_info.m_panId;
+  m_info.m_panIdState = STATE_KNOWN;
   return 0;
 }
 
@@ -94,9 +89,9 @@ int ModemClient::ReadChannelList() {
                texts::READ_CHANNEL_LIST_NO_ANSWER))
     return 1;
   // All 32 bits as sent, byte 0 highest.
-  m_info->m_channelList = static_cast<int32_t>(Big32(b));
-  m_info->m_deviceChannelList = m_info->m_channelList;
-  m_info->m_channelListState = STATE_KNOWN;
+  m_info.m_channelList = static_cast<int32_t>(Big32(b));
+  m_info.m_deviceChannelList = m_info.m_channelList;
+  m_info.m_channelListState = STATE_KNOWN;
   return 0;
 }
 
@@ -104,7 +99,7 @@ int ModemClient::ReadDeviceType() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
   if (Exchange(texts::READ_DEVICE_TYPE, CMD_DEVICE_TYPE, nullptr, 0, b, sizeof b, texts::READ_DEVICE_TYPE_NO_ANSWER))
     return 1;
-  m_info->m_deviceMode = b[0] == 0 ? texts::MODE_COORDINATOR : texts::MODE_ROUTER;
+  m_info.m_deviceMode = b[0] == 0 ? texts::MODE_COORDINATOR : texts::MODE_ROUTER;
   return 0;
 }
 
@@ -114,7 +109,7 @@ int ModemClient::ReadPortSettings() {
                texts::READ_PORT_SETTINGS_NO_ANSWER))
     return 1;
   // Wire order: speed, data bits, parity, stop bits, time-out.
-  ModemInfo& info = *m_info;
+  ModemInfo& info = m_info;
   info.m_portBaud = info.m_devicePortBaud = b[0];
   info.m_portDataBits = info.m_devicePortDataBits = b[1];
   info.m_portParity = info.m_devicePortParity = b[2];

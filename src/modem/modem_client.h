@@ -19,67 +19,71 @@ inline constexpr int32_t DEFAULT_TIMEOUT_SEC = 2;
 // Sequence number of LEAVE NET requests, shared by the whole process (1..254).
 extern std::atomic<int32_t> g_leaveNetSequence;
 
-// Binds one operation to the open port, the shared record and the status line.
-// Made for every operation (and every keep-alive request); owns nothing.
+// Binds one operation to the open port, the shared record, the status line and the clock.
+// Made for every operation (and every keep-alive request); owns nothing, and what it is given
+// must outlive it.
 class ModemClient {
  public:
-  ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock = &SystemClock());
+  ModemClient(SerialPort& port, ModemInfo& info, StatusLine& status, Clock& clock = SystemClock());
 
-  SerialPort* m_port;
-  ModemInfo* m_info;
-  StatusLine* m_status;
+  SerialPort& m_port;
+  ModemInfo& m_info;
+  StatusLine& m_status;
+  // Keep-listening flag of the monitor's listener, which runs while it stays 1.
   std::atomic<int32_t> m_listening{0};
   int32_t m_timeoutSec = DEFAULT_TIMEOUT_SEC;
-  Clock* m_clock;
+  Clock& m_clock;
   // Set by WaitResponse when a DEVICE ERROR frame ended the wait (result 1).
   bool m_waitEndedByDeviceError = false;
   // Payload length of the frame that ended the last successful wait.
   size_t m_responseLength = 0;
 
+  // Every operation returns 0 on success and 1 on failure, its reason on the status line.
+
   // Frame exchange.
-  bool SendRequest(const uint8_t* frame, size_t length);
+  [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
   // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out or DEVICE ERROR.
-  int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
-  int KeepAlive();
+  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
+  [[nodiscard]] int KeepAlive();
 
   // Device information.
-  int ReadDeviceInfo();
-  int ReadSerialNumber();
-  int ReadMacAddress();
-  int ReadSoftwareVersion();
-  int ReadHardwareVersion();
-  int ReadPanId();
-  int ReadChannelList();
-  int ReadDeviceType();
-  int ReadPortSettings();
+  [[nodiscard]] int ReadDeviceInfo();
+  [[nodiscard]] int ReadSerialNumber();
+  [[nodiscard]] int ReadMacAddress();
+  [[nodiscard]] int ReadSoftwareVersion();
+  [[nodiscard]] int ReadHardwareVersion();
+  [[nodiscard]] int ReadPanId();
+  [[nodiscard]] int ReadChannelList();
+  [[nodiscard]] int ReadDeviceType();
+  [[nodiscard]] int ReadPortSettings();
 
   // Configuration writes.
-  int ValidateChanges();
-  int WriteChanges();
-  int SetChannelList();
-  int SetPanId();
-  int SetPortSettings();
-  int SaveSettings();
+  [[nodiscard]] int ValidateChanges();
+  [[nodiscard]] int WriteChanges();
+  [[nodiscard]] int SetChannelList();
+  [[nodiscard]] int SetPanId();
+  [[nodiscard]] int SetPortSettings();
+  [[nodiscard]] int SaveSettings();
 
   // Network state.
-  int ReadNetworkState();
-  int ReadCurrentChannel();
-  int ReadNetworkStatus();
-  int ReadNetworkAddress();
-  int ReadParentAddress();
-  int ReadParentMac();
-  int ReadCoordinatorMac();
-  int ReadNeighbourCount();
-  int ReadBlackList();
+  [[nodiscard]] int ReadNetworkState();
+  [[nodiscard]] int ReadCurrentChannel();
+  [[nodiscard]] int ReadNetworkStatus();
+  [[nodiscard]] int ReadNetworkAddress();
+  [[nodiscard]] int ReadParentAddress();
+  [[nodiscard]] int ReadParentMac();
+  [[nodiscard]] int ReadCoordinatorMac();
+  [[nodiscard]] int ReadNeighbourCount();
+  [[nodiscard]] int ReadBlackList();
 
   // Router table and network commands.
-  int ReadInfoTable();
-  int ClearInfoTable();
-  int LeaveNet(const std::wstring& serialNumber);
-  int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
-  int NetStart();
+  [[nodiscard]] int ReadInfoTable();
+  [[nodiscard]] int ClearInfoTable();
+  [[nodiscard]] int LeaveNet(const std::wstring& serialNumber);
+  [[nodiscard]] int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
+  [[nodiscard]] int NetStart();
 
-  // Writes a text to the status line (if there is one).
+  // Writes a text to the status line.
   void SetStatus(const std::wstring& text);
   // After a failed wait: the command's no-answer text, or the modem's error text when a
   // DEVICE ERROR ended the wait.
@@ -88,6 +92,7 @@ class ModemClient {
  private:
   // Common steps of one command: status text, request, wait for code|0x40.
   // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
-  int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
-               uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText);
+  [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,
+                             size_t payloadLength, uint8_t* buffer, size_t capacity,
+                             const std::wstring& noAnswerText);
 };

@@ -1,6 +1,7 @@
 // Reads of the modem's present network state: channel, status, addresses, MACs, neighbours
 // and black list, decoded into display texts of ModemInfo when the answer arrives.
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
@@ -18,15 +19,13 @@ constexpr size_t BLACK_LIST_BUFFER_SIZE = 255;
 // A count or channel byte: 0xFF means "no value", otherwise at least two decimal digits.
 std::wstring CountText(uint8_t byte) {
   if (byte == 0xFF) return modem_texts::NO_VALUE;
-  wchar_t text[8];
-  std::swprintf(text, 8, modem_texts::COUNT_FORMAT, static_cast<int>(byte));
-  return text;
+  return fmt::sprintf(modem_texts::COUNT_FORMAT, static_cast<int>(byte));
 }
 
 }  // namespace
 
 int ModemClient::ReadNetworkState() {
-  m_info->Reset();
+  m_info.Reset();
   int (ModemClient::*const steps[])() = {
       &ModemClient::ReadCurrentChannel, &ModemClient::ReadNetworkStatus,  &ModemClient::ReadNetworkAddress,
       &ModemClient::ReadParentAddress,  &ModemClient::ReadParentMac,      &ModemClient::ReadCoordinatorMac,
@@ -34,86 +33,86 @@ int ModemClient::ReadNetworkState() {
   };
   for (auto step : steps) {
     const int result = (this->*step)();
-    m_clock->SleepMs(STEP_PAUSE_MS);
+    m_clock.SleepMs(STEP_PAUSE_MS);
     if (result != 0) return 1;
   }
   return 0;
 }
 
 int ModemClient::ReadCurrentChannel() {
-  m_info->m_currentChannel.clear();
+  m_info.m_currentChannel.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_CURRENT_CHANNEL, CMD_CURRENT_CHANNEL, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER) != 0)
     return 1;
-  m_info->m_currentChannel = CountText(buffer[0]);
+  m_info.m_currentChannel = CountText(buffer[0]);
   return 0;
 }
 
 int ModemClient::ReadNetworkStatus() {
-  m_info->m_networkStatus.clear();
-  m_info->m_networkStatusCode = -1;
+  m_info.m_networkStatus.clear();
+  m_info.m_networkStatusCode = -1;
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NETWORK_STATUS, CMD_NETWORK_STATUS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_NETWORK_STATUS_NO_ANSWER) != 0)
     return 1;
-  m_info->m_networkStatus = NetworkStatusText(buffer[0]);
-  m_info->m_networkStatusCode = buffer[0];
+  m_info.m_networkStatus = NetworkStatusText(buffer[0]);
+  m_info.m_networkStatusCode = buffer[0];
   return 0;
 }
 
 int ModemClient::ReadNetworkAddress() {
-  m_info->m_networkAddress.clear();
+  m_info.m_networkAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NETWORK_ADDRESS, CMD_NETWORK_ADDRESS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_NETWORK_ADDRESS_NO_ANSWER) != 0)
     return 1;
-  m_info->m_networkAddress = NetworkAddressText(buffer);
+  m_info.m_networkAddress = NetworkAddressText(buffer);
   return 0;
 }
 
 int ModemClient::ReadParentAddress() {
-  m_info->m_parentAddress.clear();
+  m_info.m_parentAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_PARENT_ADDRESS, CMD_PARENT_ADDRESS, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_PARENT_ADDRESS_NO_ANSWER) != 0)
     return 1;
-  m_info->m_parentAddress = NetworkAddressText(buffer);
+  m_info.m_parentAddress = NetworkAddressText(buffer);
   return 0;
 }
 
 int ModemClient::ReadParentMac() {
-  m_info->m_parentMac.clear();
+  m_info.m_parentMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_PARENT_MAC, CMD_PARENT_MAC, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_PARENT_MAC_NO_ANSWER) != 0)
     return 1;
-  m_info->m_parentMac = MacAddressText(buffer);
+  m_info.m_parentMac = MacAddressText(buffer);
   return 0;
 }
 
 int ModemClient::ReadCoordinatorMac() {
-  m_info->m_coordinatorMac.clear();
+  m_info.m_coordinatorMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_COORDINATOR_MAC, CMD_COORDINATOR_MAC, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_COORDINATOR_MAC_NO_ANSWER) != 0)
     return 1;
-  m_info->m_coordinatorMac = MacAddressText(buffer);
+  m_info.m_coordinatorMac = MacAddressText(buffer);
   return 0;
 }
 
 int ModemClient::ReadNeighbourCount() {
-  m_info->m_neighbourCount.clear();
+  m_info.m_neighbourCount.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_NEIGHBOUR_COUNT, CMD_NEIGHBOUR_COUNT, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_NEIGHBOUR_COUNT_NO_ANSWER) != 0)
     return 1;
-  m_info->m_neighbourCount = CountText(buffer[0]);
+  m_info.m_neighbourCount = CountText(buffer[0]);
   return 0;
 }
 
 int ModemClient::ReadBlackList() {
-  m_info->m_blackList.clear();
+  m_info.m_blackList.clear();
   uint8_t buffer[BLACK_LIST_BUFFER_SIZE];
   if (Exchange(modem_texts::READ_BLACK_LIST, CMD_BLACK_LIST, nullptr, 0, buffer, sizeof buffer,
                modem_texts::READ_BLACK_LIST_NO_ANSWER) != 0)
@@ -125,6 +124,6 @@ int ModemClient::ReadBlackList() {
   const size_t sent = received > 0 ? (received - 1) / 2 : 0;
   const size_t count = buffer[0] < sent ? buffer[0] : sent;
   for (size_t i = 0; i < count; ++i)
-    m_info->m_blackList.push_back(Big16(buffer + 1 + 2 * i));
+    m_info.m_blackList.push_back(Big16(buffer + 1 + 2 * i));
   return 0;
 }

@@ -6,16 +6,13 @@
 #include "protocol/frame.h"
 #include "protocol/protocol_texts.h"
 
-ModemClient::ModemClient(SerialPort* port, ModemInfo* info, StatusLine* status, Clock* clock)
-    : m_port(port), m_info(info), m_status(status), m_clock(clock ? clock : &SystemClock()) {}
+ModemClient::ModemClient(SerialPort& port, ModemInfo& info, StatusLine& status, Clock& clock)
+    : m_port(port), m_info(info), m_status(status), m_clock(clock) {}
 
-void ModemClient::SetStatus(const std::wstring& text) {
-  if (m_status) m_status->SetText(text);
-}
+void ModemClient::SetStatus(const std::wstring& text) { m_status.SetText(text); }
 
 bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
-  if (!m_port) return false;
-  return m_port->WriteFrame(frame, length) == length;
+  return m_port.WriteFrame(frame, length) == length;
 }
 
 int ModemClient::KeepAlive() {
@@ -44,5 +41,5 @@ int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const ui
 
 void ModemClient::ReportWaitFailure(const std::wstring& noAnswerText) {
   // A wait that a DEVICE ERROR ended shows the modem's error text, not the no-answer text.
-  SetStatus(m_waitEndedByDeviceError ? m_info->m_lastErrorEvent : noAnswerText);
+  SetStatus(m_waitEndedByDeviceError ? m_info.m_lastErrorEvent : noAnswerText);
 }

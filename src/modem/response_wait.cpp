@@ -1,7 +1,8 @@
 // The response receiver of ModemClient: the frames of the line taken apart by the frame
 // reader, with the time-out that every byte of a frame restarts, the progress texts of a silent
 // line and the handling of the modem's event frames.
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 #include "modem/modem_client.h"
 #include "protocol/code_texts.h"
@@ -25,17 +26,17 @@ unsigned ProgressValue(int32_t timeoutSec, int64_t wholeSeconds) {
 
 int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode) {
   FrameReader reader(buffer, capacity);
-  int64_t activity = m_clock->NowMs();
+  int64_t activity = m_clock.NowMs();
   m_waitEndedByDeviceError = false;
   m_responseLength = 0;
 
   for (;;) {
     uint8_t byte = 0;
-    const bool delivered = m_port && m_port->ReadOneByte(&byte) == 1;
+    const bool delivered = m_port.ReadOneByte(&byte) == 1;
     if (delivered) {
       // Every byte of a frame after its '<' restarts the activity clock, the end byte of a
       // dropped frame included; bytes outside a frame and the '<' itself do not.
-      if (reader.InFrame()) activity = m_clock->NowMs();
+      if (reader.InFrame()) activity = m_clock.NowMs();
       if (reader.Feed(byte) == FrameReader::Step::FRAME_COMPLETE) {
         const uint8_t code = reader.Code();
         if (code == expectedCode) {
@@ -43,12 +44,12 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
           return 0;
         }
         if (code == EVENT_DEVICE_START) {
-          m_info->m_lastStartEvent = DeviceStartText(capacity > 0 ? buffer[0] : 0);
+          m_info.m_lastStartEvent = DeviceStartText(capacity > 0 ? buffer[0] : 0);
           // The event's payload is not the response: clear what it left in the buffer.
           reader.ClearStored();
         } else if (code == EVENT_DEVICE_ERROR) {
           // A modem error never counts as the expected response.
-          m_info->m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
+          m_info.m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
           m_waitEndedByDeviceError = true;
           return 1;
         } else {
@@ -57,18 +58,16 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
       }
     }
 
-    const double elapsed = static_cast<double>(m_clock->NowMs() - activity) / 1000.0;
+    const double elapsed = static_cast<double>(m_clock.NowMs() - activity) / 1000.0;
     if (elapsed >= m_timeoutSec) {
       SetStatus(protocol_texts::WAIT_TIMEOUT);
-      m_clock->SleepMs(TIMEOUT_TEXT_PAUSE_MS);
+      m_clock.SleepMs(TIMEOUT_TEXT_PAUSE_MS);
       return 1;
     }
     // The progress shows only between frames, never while one is being received.
     const auto wholeSeconds = static_cast<int64_t>(elapsed);
     if (!reader.InFrame() && wholeSeconds != 0) {
-      wchar_t text[64];
-      std::swprintf(text, 64, protocol_texts::WAIT_PROGRESS_FORMAT, ProgressValue(m_timeoutSec, wholeSeconds));
-      SetStatus(text);
+      SetStatus(fmt::sprintf(protocol_texts::WAIT_PROGRESS_FORMAT, ProgressValue(m_timeoutSec, wholeSeconds)));
     }
   }
 }

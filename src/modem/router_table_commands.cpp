@@ -44,7 +44,7 @@ int32_t AdvanceLeaveNetSequence() {
 
 int ModemClient::ReadInfoTable() {
   SetStatus(modem_texts::INFO_TABLE);
-  m_info->m_routerTable.clear();
+  m_info.m_routerTable.clear();
   const auto frame = BuildFrame(CMD_INFO_TABLE);
   if (!SendRequest(frame.data(), frame.size())) {
     SetStatus(protocol_texts::WRITE_FAILED);
@@ -72,7 +72,7 @@ int ModemClient::ReadInfoTable() {
     }
     const size_t count = std::min(ROUTER_ENTRIES_PER_FRAGMENT, tableSize - taken);
     for (size_t i = 0; i < count; ++i)
-      m_info->m_routerTable.push_back(DecodeEntry(buffer + INFO_TABLE_HEADER_SIZE + ROUTER_ENTRY_SIZE * i));
+      m_info.m_routerTable.push_back(DecodeEntry(buffer + INFO_TABLE_HEADER_SIZE + ROUTER_ENTRY_SIZE * i));
     taken += count;
     if (taken == tableSize) {
       SetStatus(modem_texts::INFO_TABLE_DONE);
@@ -89,7 +89,7 @@ int ModemClient::ClearInfoTable() {
   m_timeoutSec = DEFAULT_TIMEOUT_SEC;
   if (result != 0) return 1;
   // The local table is emptied only once the coordinator has answered, whatever it answered.
-  m_info->m_routerTable.clear();
+  m_info.m_routerTable.clear();
   SetStatus(modem_texts::INFO_TABLE_CLEARED);
   return 0;
 }

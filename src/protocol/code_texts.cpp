@@ -1,6 +1,8 @@
 #include "protocol/code_texts.h"
 
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
 #include <utility>
 
 namespace {
@@ -86,8 +88,6 @@ std::wstring RestartReasonText(uint8_t code) {
 }
 
 std::wstring TypeDesignationText(const uint8_t bytes[6]) {
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"VESK M-%u.%02u.%u.%u%u%u", unsigned{bytes[0]}, unsigned{bytes[1]},
-                unsigned{bytes[2]}, unsigned{bytes[3]}, unsigned{bytes[4]}, unsigned{bytes[5]});
-  return buffer;
+  return fmt::sprintf(L"VESK M-%u.%02u.%u.%u%u%u", unsigned{bytes[0]}, unsigned{bytes[1]}, unsigned{bytes[2]},
+                      unsigned{bytes[3]}, unsigned{bytes[4]}, unsigned{bytes[5]});
 }

@@ -1,15 +1,14 @@
 #include "protocol/event_record.h"
 
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 #include "protocol/code_texts.h"
 #include "protocol/protocol_texts.h"
 
 std::wstring FormatEventTime(const LocalTime& time) {
-  wchar_t text[64];
-  std::swprintf(text, 64, protocol_texts::EVENT_TIME_FORMAT, time.day, time.month, time.year % 2000, time.hour,
-                time.minute, time.second, time.millisecond);
-  return text;
+  return fmt::sprintf(protocol_texts::EVENT_TIME_FORMAT, time.day, time.month, time.year % 2000, time.hour,
+                      time.minute, time.second, time.millisecond);
 }
 
 EventRowTexts EventRowTextsOf(const EventRecord& record) {

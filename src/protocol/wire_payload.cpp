@@ -1,6 +1,7 @@
 #include "protocol/wire_payload.h"
 
-#include <cwchar>
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 #include "protocol/protocol_texts.h"
 
@@ -15,16 +16,12 @@ void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 std::wstring MacAddressText(const uint8_t* mac) {
-  wchar_t text[32];
-  std::swprintf(text, 32, protocol_texts::MAC_ADDRESS_FORMAT, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5], mac[6],
-                mac[7]);
-  return text;
+  return fmt::sprintf(protocol_texts::MAC_ADDRESS_FORMAT, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5], mac[6],
+                      mac[7]);
 }
 
 std::wstring NetworkAddressText(const uint8_t* address) {
-  wchar_t text[8];
-  std::swprintf(text, 8, protocol_texts::NETWORK_ADDRESS_FORMAT, address[0], address[1]);
-  return text;
+  return fmt::sprintf(protocol_texts::NETWORK_ADDRESS_FORMAT, address[0], address[1]);
 }
 
 RouterEntryBytes ReadRouterEntry(const uint8_t* entry) {

@@ -10,8 +10,9 @@ PortLease::~PortLease() { m_session.ReleasePort(); }
 SessionClient::SessionClient(Session& session, const std::atomic<int>* cancel) : m_session(session) {
   std::lock_guard<std::mutex> lock(session.m_clientLock);
   if (cancel && *cancel != 0) return;
-  session.m_client = std::make_unique<ModemClient>(session.m_port.get(), &session.m_info, session.m_status.get(),
-                                                   session.m_clock);
+  if (!session.m_port) return;  // made only on an open port
+  session.m_client = std::make_unique<ModemClient>(*session.m_port, session.m_info, *session.m_status,
+                                                   *session.m_clock);
   m_client = session.m_client.get();
 }
 

@@ -2,6 +2,9 @@
 // worker thread, and handing a router over to the network window for the bridge mode.
 #include "windows/vesk_info_table_dlg.h"
 
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,9 +36,7 @@ constexpr int SWITCHED_CONTROLS[] = {IDC_TABLE_REFRESH, IDC_TABLE_EXCLUDE, IDC_T
                                      IDC_ROUTER_LIST};
 
 QString Address(int32_t address) {
-  wchar_t text[16];
-  std::swprintf(text, 16, window_texts::TABLE_ADDRESS_FORMAT, static_cast<unsigned>(address));
-  return QString::fromWCharArray(text);
+  return QString::fromStdWString(fmt::sprintf(window_texts::TABLE_ADDRESS_FORMAT, static_cast<unsigned>(address)));
 }
 
 }  // namespace

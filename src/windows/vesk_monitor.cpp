@@ -126,6 +126,6 @@ int veskMonitor::MonitorWorker(veskMonitor* window) {
   if (session.OpenPort() != 0) return 0;
   session.Status().SetText(operation_texts::MONITORING);
   SessionClient client(session, &window->m_stopRequested);
-  if (client) ListenForEvents(*client->m_port, client->m_listening, *client->m_clock, *window->m_rows);
+  if (client) ListenForEvents(client->m_port, client->m_listening, client->m_clock, *window->m_rows);
   return 0;
 }

@@ -24,6 +24,6 @@ struct ClientFixture {
     device = handle.device;
     port = std::make_unique<SerialPort>(L"COM1", std::move(handle.owned), ScriptedPortPath);
     openResult = port->Open();
-    client = std::make_unique<ModemClient>(port.get(), &info, &status, &clock);
+    client = std::make_unique<ModemClient>(*port, info, status, clock);
   }
 };

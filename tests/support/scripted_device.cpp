@@ -1,9 +1,9 @@
 #include "scripted_device.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "protocol/frame.h"
+#include "protocol/hex_dump.h"
 
 void ScriptedDevice::Feed(const std::vector<uint8_t>& bytes, int64_t atMs) {
   if (atMs < 0) atMs = m_clock.NowMs();
@@ -112,13 +112,4 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
   return all;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  std::string out;
-  char buf[4];
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
-    if (i) out += ' ';
-    out += buf;
-  }
-  return out;
-}
+std::string Hex(const std::vector<uint8_t>& bytes) { return HexDump(bytes); }

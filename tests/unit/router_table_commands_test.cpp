@@ -207,14 +207,14 @@ TEST(InfoTableClearTest, WaitsUpTo100SecondsAndEmptiesTheTableOnlyAfterTheAnswer
     watch.info = &f.info;
     watch.rows = &rowsAtText;
     watch.inner = &f.status;
-    f.client->m_status = &watch;
+    ModemClient client(*f.port, f.info, watch, f.clock);
     if (c.answerAfterMs >= 0) f.device->Answer(0x85, Frame(0xC5, {0x00}), c.answerAfterMs);
     const int64_t start = f.clock.NowMs();
 
-    EXPECT_EQ(f.client->ClearInfoTable(), c.result);
+    EXPECT_EQ(client.ClearInfoTable(), c.result);
     ASSERT_EQ(f.device->m_written.size(), 1u);
     EXPECT_EQ(Hex(f.device->m_written[0]), "3C 85 01 01 85 3E");
-    EXPECT_EQ(f.client->m_timeoutSec, 2);
+    EXPECT_EQ(client.m_timeoutSec, 2);
     EXPECT_EQ(f.status.Texts().front(), kClear);
     EXPECT_EQ(f.status.Last(), c.lastText);
     ASSERT_GE(rowsAtText.size(), 2u);
@@ -254,15 +254,16 @@ TEST_F(LeaveNetTest, SequenceRunsFrom1To254AndIsUsedUpEvenWhenNothingIsSent) {
 TEST_F(LeaveNetTest, SequenceIsSharedByAllClients) {
   ClientFixture first;
   ClientFixture second;
-  first.client->LeaveNet(L"123456789");
-  second.client->LeaveNet(L"123456789");
+  // Nobody answers: each request times out after it went out.
+  EXPECT_EQ(first.client->LeaveNet(L"123456789"), 1);
+  EXPECT_EQ(second.client->LeaveNet(L"123456789"), 1);
   EXPECT_EQ(first.device->m_written.at(0)[3], 1);
   EXPECT_EQ(second.device->m_written.at(0)[3], 2);
 }
 
 TEST_F(LeaveNetTest, ShortSerialNumberIsPaddedWithZeroBytes) {
   ClientFixture f;
-  f.client->LeaveNet(L"ABC");
+  EXPECT_EQ(f.client->LeaveNet(L"ABC"), 1);  // no answer
   EXPECT_EQ(Hex(f.device->m_written.at(0)), "3C 8A 0A 01 41 42 43 00 00 00 00 00 00 C1 3E");
 }
 
@@ -278,7 +279,7 @@ TEST_F(LeaveNetTest, SerialNumberThatOneByteCannotCarryIsRefusedBeforeAnythingIs
   EXPECT_EQ(g_leaveNetSequence, 0);
   // Characters up to U+00FF go out as their code.
   ClientFixture f;
-  f.client->LeaveNet(L"\u00FF\u00E9");
+  EXPECT_EQ(f.client->LeaveNet(L"\u00FF\u00E9"), 1);  // no answer
   EXPECT_EQ(Hex(f.device->m_written.at(0)), "3C 8A 0A 01 FF E9 00 00 00 00 00 00 00 97 3E");
 }
 
@@ -360,7 +361,7 @@ TEST_F(LeaveNetTest, SerialNumberOfATableRowGoesBackByteForByte) {
   f.device->Answer(0x85, Frame(0xC5, Concat({{0x00, 0x01, 0x00, 0x00}, serial, std::vector<uint8_t>(15, 0)})));
   ASSERT_EQ(f.client->ReadInfoTable(), 0);
   ASSERT_EQ(f.info.m_routerTable.size(), 1u);
-  f.client->LeaveNet(f.info.m_routerTable[0].m_serialNumber);
+  EXPECT_EQ(f.client->LeaveNet(f.info.m_routerTable[0].m_serialNumber), 1);  // no answer
   ASSERT_EQ(f.device->m_written.size(), 2u);
   const std::vector<uint8_t> sent(f.device->m_written[1].begin() + 4, f.device->m_written[1].begin() + 13);
   EXPECT_EQ(Hex(sent), Hex(serial));

@@ -129,7 +129,7 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
       }
     }
   });
-  ListenForEvents(*client.m_port, client.m_listening, *client.m_clock, sink);
+  ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink);
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
@@ -235,8 +235,9 @@ PortOutcome RunWrite(PortRun& run, ModemClient& client, ModemInfo& info, StreamS
   }
   if (changes.empty()) {
     // The modem holds these values already: the plan says so and sends nothing. Running the
-    // same provisioning twice is no failure.
-    client.WriteChanges();
+    // same provisioning twice is no failure. The client's own pass over the unchanged form
+    // sends nothing either; its result says only that.
+    (void)client.WriteChanges();
     return o;
   }
   if (client.WriteChanges() != 0) {
@@ -430,7 +431,7 @@ PortOutcome RunOnPort(PortRun& run) {
       status.SetText(operation_texts::PORT_OPENED_PREFIX + run.port + operation_texts::PORT_OPENED_SUFFIX);
       ModemInfo info;
       {
-        ModemClient client(&port, &info, &status, run.env.clock);
+        ModemClient client(port, info, status, *run.env.clock);
         o = RunOperation(run, client, info, status);
       }
       port.Close();

@@ -1,6 +1,6 @@
 #include "output_format.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
 #include "core/text_convert.h"
 #include "ctl_texts.h"
@@ -18,9 +18,7 @@ json TextOrNull(const std::wstring& text) { return text.empty() ? json(nullptr) 
 json TextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
 
 std::string Hex4(int32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value) & 0xFFFF);
-  return text;
+  return fmt::format("{:04x}", static_cast<unsigned>(value) & 0xFFFF);
 }
 
 json ValueOfCode(std::span<const PortCodeChoice> choices, int32_t code) {

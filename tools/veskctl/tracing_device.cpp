@@ -1,19 +1,8 @@
 #include "tracing_device.h"
 
-#include <cstdio>
-
 #include "output_format.h"
 #include "protocol/frame.h"
-
-std::string HexBytes(const uint8_t* data, size_t length) {
-  std::string text;
-  for (size_t i = 0; i < length; ++i) {
-    char part[4];
-    std::snprintf(part, sizeof part, "%s%02X", i == 0 ? "" : " ", data[i]);
-    text += part;
-  }
-  return text;
-}
+#include "protocol/hex_dump.h"
 
 TracingDevice::TracingDevice(std::unique_ptr<SerialDevice> inner, Sink trace)
     : m_inner(std::move(inner)), m_trace(std::move(trace)) {}
@@ -48,7 +37,7 @@ int TracingDevice::ReadByte(uint8_t* byte) {
 
 size_t TracingDevice::Write(const uint8_t* data, size_t length) {
   FlushReceived();
-  Trace("> " + HexBytes(data, length));
+  Trace("> " + HexDump(data, length));
   return m_inner->Write(data, length);
 }
 
@@ -73,7 +62,7 @@ void TracingDevice::Received(uint8_t byte) {
 }
 
 void TracingDevice::FlushReceived() {
-  if (!m_received.empty()) Trace("< " + HexBytes(m_received.data(), m_received.size()));
+  if (!m_received.empty()) Trace("< " + HexDump(m_received.data(), m_received.size()));
   m_received.clear();
   m_inFrame = false;
 }

@@ -44,6 +44,3 @@ class TracingDevice : public SerialDevice {
   std::atomic<size_t> m_bytes{0};
   std::atomic<size_t> m_frames{0};
 };
-
-// "3C 0A 00 0A 3E".
-std::string HexBytes(const uint8_t* data, size_t length);

@@ -1,9 +1,9 @@
 #include "sim_modem.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "protocol/frame.h"
+#include "protocol/hex_dump.h"
 #include "protocol/wire_payload.h"
 
 namespace {
@@ -14,16 +14,6 @@ constexpr uint8_t ERROR_UNKNOWN_COMMAND = 64;  // "неизвестная ком
 constexpr int64_t PARTIAL_FRAME_US = 1000000;
 // Bytes of line noise: never '<', so they cannot start a frame.
 constexpr uint8_t NOISE[] = {0x00, 0xFF, 0x55, 0xAA, 0x3E, 0x0D, 0x0A, 0x7E};
-
-std::string HexLine(const std::vector<uint8_t>& bytes) {
-  std::string text;
-  for (uint8_t b : bytes) {
-    char part[4];
-    std::snprintf(part, sizeof part, "%s%02X", text.empty() ? "" : " ", b);
-    text += part;
-  }
-  return text;
-}
 
 std::array<uint8_t, SERIAL_NUMBER_LENGTH> SerialBytes(const std::string& serial) {
   std::array<uint8_t, SERIAL_NUMBER_LENGTH> bytes{};
@@ -141,7 +131,7 @@ void SimModem::FeedByte(uint8_t byte, int64_t nowUs) {
 }
 
 void SimModem::HandleRequest(uint8_t code, const std::vector<uint8_t>& p, int64_t nowUs) {
-  Log("< " + HexLine(BuildFrame(code, p)));
+  Log("< " + HexDump(BuildFrame(code, p)));
   const int64_t due = nowUs + m_faults.delayMs * 1000;
   const auto lengths = AllowedLengths(code);
   if (!lengths) {
@@ -318,14 +308,14 @@ void SimModem::Answer(uint8_t requestCode, const std::vector<uint8_t>& payload, 
   for (int i = 0; i < m_faults.noiseBytes; ++i) bytes.push_back(NOISE[i % sizeof NOISE]);
   auto frame = BuildFrame(requestCode | RESPONSE_BIT, payload);
   if (m_faults.badChecksum) frame[frame.size() - 2] ^= 0xFF;
-  Log("> " + HexLine(frame));
+  Log("> " + HexDump(frame));
   bytes.insert(bytes.end(), frame.begin(), frame.end());
   Enqueue(dueUs, std::move(bytes));
 }
 
 void SimModem::SendEvent(const SimEvent& event, int64_t dueUs) {
   auto frame = BuildFrame(event.frameCode, &event.code, 1);
-  Log("> " + HexLine(frame));
+  Log("> " + HexDump(frame));
   Enqueue(dueUs, std::move(frame));
 }
 

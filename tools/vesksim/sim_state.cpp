@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -92,9 +93,7 @@ std::vector<SimRouter> GeneratedRouters(int routerCount) {
   std::vector<SimRouter> routers;
   for (int i = 0; i < routerCount; ++i) {
     SimRouter r;
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "2%08d", i + 1);
-    r.serialNumber = serial;
+    r.serialNumber = fmt::format("2{:08d}", i + 1);
     r.mac = {0x00, 0x1b, 0xc5, 0x0c, 0x61, 0x00, static_cast<uint8_t>((i + 1) >> 8), static_cast<uint8_t>(i + 1)};
     r.networkAddress = static_cast<uint16_t>(0x0001 + i);
     // The first ten hang on the coordinator, the others on an earlier router.
