@@ -4,10 +4,13 @@
 
 #include <QComboBox>
 
+#include "app/port_tool_tip.h"
 #include "app/qt_combo_list.h"
 #include "app/veskconfig_dlg.h"
 #include "resources/resource_ids.h"
+#include "serial/com_name_map.h"
 #include "session/session.h"
+#include "ui/drop_down_list.h"
 
 namespace {
 
@@ -21,6 +24,20 @@ constexpr ListOfId CONNECTION_LISTS[] = {
     {IDC_COM_DATA_BITS, ConnectionList::DATA_BITS},
 };
 
+// Each port's tooltip names its device and, for a USB adapter, the adapter.
+void SetPortToolTips(QComboBox* portList) {
+  const std::vector<ComPortEntry> ports = ListComPorts();
+  for (int i = 0; i < portList->count(); ++i) {
+    const std::wstring name = portList->itemText(i).toStdWString();
+    for (const ComPortEntry& port : ports) {
+      if (port.name != name) continue;
+      const std::wstring tip = PortToolTip(port.device, ReadPortDetails(port.device));
+      portList->setItemData(i, QString::fromStdWString(tip), Qt::ToolTipRole);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void CveskConfigDlg::RestoreConnectionSettings() {
@@ -28,6 +45,16 @@ void CveskConfigDlg::RestoreConnectionSettings() {
   QtComboList port(m_portCombo), speed(ItemAs<QComboBox>(IDC_COM_BAUD)), parity(ItemAs<QComboBox>(IDC_COM_PARITY)),
       stopBits(ItemAs<QComboBox>(IDC_COM_STOP_BITS)), dataBits(ItemAs<QComboBox>(IDC_COM_DATA_BITS));
   ::RestoreConnectionSettings(*m_registry, ConnectionLists{port, speed, parity, stopBits, dataBits});
+  SetPortToolTips(m_portCombo);
+}
+
+// The ports are discovered anew each time the list opens, so that a modem plugged in after the
+// start appears. The chosen port stays chosen while it is there; nothing is stored.
+void CveskConfigDlg::RefreshPortList() {
+  if (!m_registry) m_registry = MakeSystemRegistry();
+  QtComboList port(m_portCombo);
+  ::FillPortList(*m_registry, port, m_portCombo->currentText().toStdWString());
+  SetPortToolTips(m_portCombo);
 }
 
 void CveskConfigDlg::StoreConnectionChoice(int listId) {

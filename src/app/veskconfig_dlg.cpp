@@ -23,7 +23,9 @@
 #include "resources/string_table.h"
 #include "session/session.h"
 #include "settings/registry.h"
+#include "ui/drop_down_list.h"
 #include "ui/message_box.h"
+#include "ui/physical_key.h"
 #include "ui/qt_status_line.h"
 #include "ui/run_on_ui.h"
 #include "windows/vesk_addons_dlg.h"
@@ -126,6 +128,8 @@ void CveskConfigDlg::ConnectControls() {
 
   for (int id : {IDC_COM_PORT, IDC_COM_BAUD, IDC_COM_PARITY, IDC_COM_STOP_BITS, IDC_COM_DATA_BITS})
     connect(ItemAs<QComboBox>(id), &QComboBox::activated, this, [this, id] { StoreConnectionChoice(id); });
+  // DropDownList has no meta-object of its own: a plain cast.
+  dynamic_cast<DropDownList&>(*Item(IDC_COM_PORT)).SetOnDropDown([this] { RefreshPortList(); });
 }
 
 void CveskConfigDlg::OnSysCommand(int id) {
@@ -175,12 +179,12 @@ void CveskConfigDlg::MonitorClosed() { m_monitorShown = 0; }
 void CveskConfigDlg::RunOnUi(const std::function<void()>& fn) { ::RunOnUi(this, fn); }
 
 // Every key-down of the window and its controls: Enter and Escape are discarded, the PAN ID
-// field has its own filter.
+// field has its own filter, which decides on the key's place, not on the layout's character.
 bool CveskConfigDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (IsEnterOrEscape(key)) return true;
-    if (watched == Item(IDC_PAN_ID) && FilterPanIdKey(key)) return true;
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (IsEnterOrEscape(keyEvent->key())) return true;
+    if (watched == Item(IDC_PAN_ID) && FilterPanIdKey(PhysicalKey(*keyEvent))) return true;
   }
   return TemplateDialog::eventFilter(watched, event);
 }

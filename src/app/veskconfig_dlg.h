@@ -56,6 +56,9 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
   // Connection settings.
   void RestoreConnectionSettings();
   void StoreConnectionChoice(int listId);
+  // Discovers the ports again as the port list opens (the chosen port stays chosen while it is
+  // there); every item's tooltip names its device.
+  void RefreshPortList();
   // The port and line settings chosen in the connection lists (UI thread).
   PortChoice ChosenPort();
 

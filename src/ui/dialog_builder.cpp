@@ -12,10 +12,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "resources/app_icon.h"
 #include "resources/resource_ids.h"
+#include "ui/drop_down_list.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ QWidget* MakeEdit(const ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* MakeComboBox(const ControlTemplate& c, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = new DropDownList(parent);
   combo->setEditable(false);
   const QString items = Text(c.text);
   if (!items.isEmpty()) combo->addItems(items.split(QLatin1Char('\n')));
@@ -167,6 +169,16 @@ QRect ControlRect(const ControlTemplate& c, const DialogBaseUnits& units) {
   }
 }
 
+// A check box draws its indicator centred in its height, as Windows does. A box lower than the
+// style's indicator (the 8-unit "Все" at a small font) grows around its middle, so that the
+// indicator shows whole and stays where the template puts it.
+QRect FitCheckBoxIndicator(const QRect& r, const QWidget* box) {
+  const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box);
+  if (r.height() >= indicator) return r;
+  const int grow = indicator - r.height();
+  return r.adjusted(0, -(grow / 2), 0, grow - grow / 2);
+}
+
 }  // namespace
 
 QString CaptionWithoutMnemonic(const QString& caption) {
@@ -194,6 +206,7 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, QHash<int,
     QWidget* widget = MakeControl(c, dialog);
     widget->setObjectName(QString::number(c.id));
     widget->setGeometry(ControlRect(c, units));
+    if (c.kind == ControlKind::CheckBox) widget->setGeometry(FitCheckBoxIndicator(widget->geometry(), widget));
     if (c.style & STYLE_DISABLED) widget->setEnabled(false);
     if (c.style & STYLE_HIDDEN) widget->setVisible(false);
 

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "core/status_line.h"
@@ -16,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "session/port_lease.h"
 #include "session/session.h"
+#include "ui/message_box.h"
 #include "windows/dialog_keys.h"
 #include "windows/window_texts.h"
 
@@ -33,11 +33,8 @@ constexpr int SWITCHED_CONTROLS[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_REA
 // The program's name: its file name without the extension.
 QString ApplicationName() { return QCoreApplication::applicationName(); }
 
-// A message box with a single OK button, owned by `owner`; returns when it is closed.
-void ShowConfirmation(QWidget* owner, const wchar_t* text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationName(), QString::fromWCharArray(text), QMessageBox::Ok, owner);
-  box.exec();
-}
+// A message box with the single button "ОК", owned by `owner`; returns when it is closed.
+void ShowConfirmation(QWidget* owner, const wchar_t* text) { ShowMessage(owner, ApplicationName().toStdWString(), text); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/port_tool_tip.h"
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
 
@@ -112,6 +113,56 @@ TEST_F(ConnectionListsTest, StoredPortNotPresentLeavesNoSelection) {
   EXPECT_TRUE(Items(dlg->m_portCombo).contains("COM208"));
   EXPECT_FALSE(Items(dlg->m_portCombo).contains("COM207"));
   EXPECT_EQ(dlg->m_portCombo->currentIndex(), -1) << m_home.RegistryFileBytes();
+}
+
+// The port list is discovered again each time it opens: a modem plugged in later appears, the
+// chosen port stays chosen while it is there, each item names its device, nothing is stored.
+TEST_F(ConnectionListsTest, PortListRefreshedWhenItOpens) {
+  auto dlg = OpenWindow();
+  QComboBox* ports = dlg->m_portCombo;
+  ASSERT_FALSE(Items(ports).contains("COM211"));
+  auto com211 = std::make_unique<LinkedPty>(m_home.Path(), 211);
+  LinkedPty com212(m_home.Path(), 212);
+  ports->showPopup();
+  ports->hidePopup();
+  EXPECT_EQ(LinkedItems(ports, {"COM211", "COM212"}), (QStringList{"COM211", "COM212"}));
+  const QString device = QString::fromStdString(
+      std::filesystem::canonical(m_home.Path() + "/veskConfig/dosdevices/com212").string());
+  EXPECT_EQ(ports->itemData(ports->findText("COM212"), Qt::ToolTipRole).toString(), device);
+  ChooseByKeyboard(ports, "COM212");
+  ASSERT_EQ(ports->currentText(), QString("COM212"));
+  const std::string stored = m_home.RegistryFileBytes();
+
+  // COM211 goes away: COM212 stays chosen at its new place.
+  com211.reset();
+  std::filesystem::remove(m_home.Path() + "/veskConfig/dosdevices/com211");
+  ports->showPopup();
+  ports->hidePopup();
+  EXPECT_EQ(LinkedItems(ports, {"COM211", "COM212"}), QStringList{"COM212"});
+  EXPECT_EQ(ports->currentText(), QString("COM212"));
+  EXPECT_EQ(m_home.RegistryFileBytes(), stored);
+}
+
+struct ToolTipCase {
+  const char* name;
+  PortDetails details;
+  const char* tip;
+};
+
+const ToolTipCase TOOL_TIP_CASES[] = {
+    {"NoUsb", {}, "/dev/ttyUSB0"},
+    {"UsbWithNames", {"", UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}},
+     "/dev/ttyUSB0\nFTDI FT232R USB UART (0403:6001)"},
+    {"UsbProductOnly", {"", UsbDetails{"10c4", "ea60", "", "CP2102 USB to UART", ""}},
+     "/dev/ttyUSB0\nCP2102 USB to UART (10c4:ea60)"},
+    {"UsbWithoutNames", {"", UsbDetails{"1a86", "7523", "", "", ""}}, "/dev/ttyUSB0\n(1a86:7523)"},
+};
+
+TEST(PortToolTipTest, DeviceThenTheUsbAdapter) {
+  for (const ToolTipCase& c : TOOL_TIP_CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QString::fromStdWString(PortToolTip("/dev/ttyUSB0", c.details)), QString::fromUtf8(c.tip));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include "app/veskconfig_dlg.h"
@@ -35,10 +37,34 @@ void MessageBoxAnswerer::Poll() {
   m_caption = box->windowTitle();
   m_text = box->text();
   m_buttons.clear();
-  for (QAbstractButton* b : box->buttons()) m_buttons << b->text();
+  m_buttonsWithIcon = 0;
+  for (QAbstractButton* b : box->buttons()) {
+    m_buttons << b->text();
+    if (!b->icon().isNull()) ++m_buttonsWithIcon;
+  }
   QAbstractButton* button = box->button(m_answer);
   if (button) QTest::mouseClick(button, Qt::LeftButton);
 }
+
+namespace {
+
+class ButtonIconsProxy : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
+StyleWithButtonIcons::StyleWithButtonIcons() : m_styleName(QApplication::style()->name()) {
+  QApplication::setStyle(new ButtonIconsProxy(QStyleFactory::create(m_styleName)));
+}
+
+StyleWithButtonIcons::~StyleWithButtonIcons() { QApplication::setStyle(m_styleName); }
 
 QString ItemText(CveskConfigDlg& dlg, int id) {
   QWidget* w = dlg.Item(id);

@@ -47,6 +47,8 @@ class MessageBoxAnswerer {
   const QString& Caption() const { return m_caption; }
   const QString& Text() const { return m_text; }
   const QStringList& ButtonTexts() const { return m_buttons; }
+  // Buttons of the last box that carry a picture (a Windows box has none).
+  int ButtonsWithIcon() const { return m_buttonsWithIcon; }
 
  private:
   void Poll();
@@ -57,6 +59,18 @@ class MessageBoxAnswerer {
   QString m_caption;
   QString m_text;
   QStringList m_buttons;
+  int m_buttonsWithIcon = 0;
+};
+
+// While it lives, the application's style puts pictures on the standard buttons of dialogs (as
+// some desktop styles do), so that a test sees whether a box takes them off.
+class StyleWithButtonIcons {
+ public:
+  StyleWithButtonIcons();
+  ~StyleWithButtonIcons();
+
+ private:
+  QString m_styleName;
 };
 
 // Text of a control of the main window (edit, label, combo box) by ID.

@@ -68,6 +68,7 @@ TEST_F(MainWindowShellTest, EnterAndEscapeDoNothing) {
 }
 
 TEST_F(MainWindowShellTest, CloseQuestionNoKeepsEverything) {
+  StyleWithButtonIcons iconStyle;
   MessageBoxAnswerer answerer(QMessageBox::No);
   m_dlg.close();
   ASSERT_TRUE(answerer.Answered());
@@ -76,6 +77,7 @@ TEST_F(MainWindowShellTest, CloseQuestionNoKeepsEverything) {
   EXPECT_EQ(answerer.ButtonTexts().size(), 2);
   EXPECT_TRUE(answerer.ButtonTexts().contains("Да"));
   EXPECT_TRUE(answerer.ButtonTexts().contains("Нет"));
+  EXPECT_EQ(answerer.ButtonsWithIcon(), 0);
   EXPECT_TRUE(m_exitCodes.empty());
   EXPECT_TRUE(m_dlg.isVisible());
 }

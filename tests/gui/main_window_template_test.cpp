@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cstdlib>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,13 +99,37 @@ TEST_F(MainWindowTemplateTest, WindowCaptionSizeAndFont) {
   EXPECT_EQ(m_dlg.Item(2), nullptr);
 }
 
+TEST_F(MainWindowTemplateTest, EveryCheckBoxShowsItsWholeIndicator) {
+  for (const ExpectedControl& c : MAIN_CONTROLS) {
+    if (c.kind != Kind::CheckBox) continue;
+    SCOPED_TRACE(c.id);
+    auto* box = m_dlg.ItemAs<QCheckBox>(c.id);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    EXPECT_TRUE(box->rect().contains(indicator))
+        << "indicator " << indicator.y() << "+" << indicator.height() << " in a box " << box->height() << " high";
+    // Its middle stays the template's.
+    const QRect placed = Pixels(m_dlg, c.x, c.y, c.cx, c.cy);
+    EXPECT_LE(std::abs(box->geometry().center().y() - placed.center().y()), 1);
+  }
+}
+
 TEST_F(MainWindowTemplateTest, EveryControlAtItsPlaceWithCaptionAndAccessibleName) {
   for (const ExpectedControl& c : MAIN_CONTROLS) {
     SCOPED_TRACE(c.id);
     QWidget* w = m_dlg.Item(c.id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), QString::number(c.id));
-    EXPECT_EQ(w->geometry(), Pixels(m_dlg, c.x, c.y, c.cx, c.cy));
+    QRect expected = Pixels(m_dlg, c.x, c.y, c.cx, c.cy);
+    if (c.kind == Kind::CheckBox) {
+      // Lower than its indicator, a check box grows around its middle to hold it.
+      const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, w);
+      const int grow = std::max(0, indicator - expected.height());
+      expected.adjust(0, -(grow / 2), 0, grow - grow / 2);
+    }
+    EXPECT_EQ(w->geometry(), expected);
     const QString text = QString::fromUtf8(c.text);
     switch (c.kind) {
       case Kind::ReadOnlyEdit:

@@ -124,6 +124,7 @@ TEST_P(BridgeTest, ResultTextMessageBoxAndRequest) {
   SetField(IDC_BRIDGE_SN1, QString::fromUtf8(c.sn1));
   SetField(IDC_BRIDGE_SN2, QString::fromUtf8(c.sn2));
 
+  StyleWithButtonIcons iconStyle;
   MessageBoxAnswerer answerer(QMessageBox::Ok);
   // The command runs on the UI thread: the click returns when it is over.
   Click(Addons(), c.ending ? IDC_BRIDGE_END : IDC_BRIDGE_SET);
@@ -133,7 +134,8 @@ TEST_P(BridgeTest, ResultTextMessageBoxAndRequest) {
     EXPECT_EQ(answerer.Count(), 1);
     EXPECT_EQ(answerer.Text(), QString::fromUtf8(c.boxText));
     EXPECT_EQ(answerer.Caption(), QCoreApplication::applicationName());
-    EXPECT_EQ(answerer.ButtonTexts().size(), 1);
+    EXPECT_EQ(answerer.ButtonTexts(), QStringList{"ОК"});
+    EXPECT_EQ(answerer.ButtonsWithIcon(), 0);
   } else {
     EXPECT_EQ(answerer.Count(), 0);
   }

@@ -2,8 +2,10 @@
 // record with the change marks; a read's display raises no selection handlers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -76,6 +78,48 @@ TEST_F(ParameterFormTest, PanIdKeyFilterTakesOnlyHexDigitsUpToFour) {
   EXPECT_EQ(Field(1008)->text(), QString("123"));
   EXPECT_EQ(Info().m_panId, 0x123);
 }
+
+// A key-down as the platform delivers it: the key's native codes (the XKB key code on Linux,
+// the virtual key on Windows), the layout's key code (for a Cyrillic letter Qt gives the code
+// point of the capital letter) and the character the layout gives.
+struct LayoutKey {
+  const char* name;
+  unsigned xkbKeycode, virtualKey;
+  int layoutKey;
+  const char* text;
+  bool passes;
+};
+
+constexpr LayoutKey LAYOUT_KEYS[] = {
+    // Russian layout: the keys A to F and the digits pass, giving the layout's character.
+    {"RussianA_ef", 38, 'A', 0x0424, "ф", true},
+    {"RussianF_a", 41, 'F', 0x0410, "а", true},
+    {"RussianC_es", 54, 'C', 0x0421, "с", true},
+    {"RussianDigit1", 10, '1', Qt::Key_1, "1", true},
+    {"RussianG_pe", 42, 'G', 0x041F, "п", false},
+    {"RussianZ_ya", 52, 'Z', 0x042F, "я", false},
+    {"RussianPeriodKey_yu", 60, 0xBE, 0x042E, "ю", false},
+    // A Latin layout with A where US has Q (French): the key that gives "a" is the A key.
+    {"FrenchA_atQ", 24, 'A', Qt::Key_A, "a", true},
+    {"FrenchQ_atA", 38, 'Q', Qt::Key_Q, "q", false},
+    // Shift on the US digit row: the 1 key passes and gives "!".
+    {"ShiftDigit1", 10, '1', Qt::Key_Exclam, "!", true},
+};
+
+void PrintTo(const LayoutKey& k, std::ostream* os) { *os << k.name; }
+
+class PanIdKeyLayoutTest : public ParameterFormTest, public ::testing::WithParamInterface<LayoutKey> {};
+
+TEST_P(PanIdKeyLayoutTest, FilterDecidesOnTheKeyNotOnTheCharacter) {
+  const LayoutKey& k = GetParam();
+  const QString text = QString::fromUtf8(k.text);
+  QKeyEvent press(QEvent::KeyPress, k.layoutKey, Qt::NoModifier, k.xkbKeycode, k.virtualKey, 0, text);
+  QApplication::sendEvent(Field(1008), &press);
+  EXPECT_EQ(Field(1008)->text(), k.passes ? text : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PanIdKeyLayoutTest, ::testing::ValuesIn(LAYOUT_KEYS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParameterFormTest, ReadPanIdShownAndEditedBackToKnown) {
   ShowReadRecord();

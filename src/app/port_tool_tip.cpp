@@ -1,0 +1,18 @@
+#include "app/port_tool_tip.h"
+
+#include "core/text_convert.h"
+
+std::wstring PortToolTip(const std::string& device, const PortDetails& details) {
+  std::wstring tip = FromUtf8(device);
+  if (!details.usb) return tip;
+  const UsbDetails& usb = *details.usb;
+  std::string adapter;
+  for (const std::string* part : {&usb.manufacturer, &usb.product}) {
+    if (part->empty()) continue;
+    if (!adapter.empty()) adapter += ' ';
+    adapter += *part;
+  }
+  if (!adapter.empty()) adapter += ' ';
+  adapter += "(" + usb.vendorId + ":" + usb.productId + ")";
+  return tip + L"\n" + FromUtf8(adapter);
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+#include "serial/port_details.h"
+
+// The tooltip of a port in the port list: its device and, for a USB adapter, the adapter as it
+// names itself with its USB IDs, on a second line ("/dev/ttyUSB0\nFTDI FT232R USB UART (0403:6001)").
+std::wstring PortToolTip(const std::string& device, const PortDetails& details);

@@ -1,0 +1,36 @@
+// The windows on a HiDPI screen: this test runs at QT_SCALE_FACTOR 1.5 and 2 as well (see
+// tests/gui/CMakeLists.txt), where every window, laid out in dialog units of its font, still fits
+// a 1920 × 1080 screen with its frame and title bar.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "app/veskconfig_dlg.h"
+#include "gui_test_support.h"
+#include "windows/vesk_addons_dlg.h"
+#include "windows/vesk_info_table_dlg.h"
+#include "windows/vesk_monitor.h"
+
+namespace {
+
+// Room for a window manager's frame and title bar, pixels at scale 1.
+constexpr int FRAME_WIDTH = 16;
+constexpr int TITLE_BAR_HEIGHT = 40;
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
+
+TEST(HiDpi, EveryWindowFitsAFullHdScreen) {
+  TempConfigHome home;
+  CveskConfigDlg dlg;
+  const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+  EXPECT_DOUBLE_EQ(qApp->devicePixelRatio(), scale);
+  const QWidget* windows[] = {&dlg, dlg.m_addons, dlg.m_infoTable, dlg.m_monitor};
+  for (const QWidget* window : windows) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    EXPECT_LE((window->width() + FRAME_WIDTH) * scale, SCREEN_WIDTH);
+    EXPECT_LE((window->height() + TITLE_BAR_HEIGHT) * scale, SCREEN_HEIGHT);
+  }
+}
+
+}  // namespace
