@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file includes a layer it may not use. Directions:
-#   core <- serial <- protocol <- modem;  settings uses core and serial;
+#   core <- serial <- protocol <- modem <- profile;  settings uses core and serial;
 #   the desktop tool: resources <- ui <- session <- windows <- app, the session and the
 #   windows on modem; tools, tests and benchmarks use the core libraries, never the desktop tool.
 set -euo pipefail
@@ -9,13 +9,14 @@ cd "$(dirname "$0")/.."
 # folder: the layers its files must not include
 gui="ui resources session windows app"
 rules=(
-  "src/core:serial protocol modem settings $gui"
-  "src/serial:protocol modem settings $gui"
-  "src/protocol:modem settings $gui"
-  "src/modem:settings $gui"
-  "src/settings:protocol modem $gui"
-  "src/resources:core serial protocol modem settings session windows app"
-  "src/ui:serial protocol modem settings session windows app"
+  "src/core:serial protocol modem profile settings $gui"
+  "src/serial:protocol modem profile settings $gui"
+  "src/protocol:modem profile settings $gui"
+  "src/modem:profile settings $gui"
+  "src/profile:settings $gui"
+  "src/settings:protocol modem profile $gui"
+  "src/resources:core serial protocol modem profile settings session windows app"
+  "src/ui:serial protocol modem profile settings session windows app"
   "src/session:settings windows app"
   "src/windows:settings app"
   "tools:$gui"

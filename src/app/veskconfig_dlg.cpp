@@ -48,6 +48,7 @@ CveskConfigDlg::CveskConfigDlg(QWidget* parent)
     std::fflush(nullptr);
     std::_Exit(code);
   };
+  m_chooseProfileFile = [this](bool forSaving) { return ChooseProfileFile(forSaving); };
   setWindowIcon(m_hIcon);
   OnInitDialog();
   ConnectControls();
@@ -78,6 +79,11 @@ bool CveskConfigDlg::OnInitDialog() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
   m_systemMenu = new QMenu(this);
+  m_saveProfileAction = m_systemMenu->addAction(QString::fromWCharArray(app_texts::MENU_SAVE_PROFILE));
+  connect(m_saveProfileAction, &QAction::triggered, this, [this] { OnSaveProfile(); });
+  m_loadProfileAction = m_systemMenu->addAction(QString::fromWCharArray(app_texts::MENU_LOAD_PROFILE));
+  connect(m_loadProfileAction, &QAction::triggered, this, [this] { OnLoadProfile(); });
+  connect(m_systemMenu, &QMenu::aboutToShow, this, [this] { UpdateMenuEntries(); });
   const QString aboutText = QString::fromWCharArray(LoadResourceString(IDS_ABOUTBOX));
   if (!aboutText.isEmpty()) {
     m_systemMenu->addSeparator();

@@ -9,11 +9,13 @@
 #include "windows/window_links.h"
 
 class QCheckBox;
+class QAction;
 class QComboBox;
 class QMenu;
 class Registry;
 class Session;
 struct PortChoice;
+struct WriteValues;
 class veskAddonsDlg;
 class veskInfoTableDlg;
 class veskMonitor;
@@ -74,6 +76,19 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
   // Key filter of the PAN ID field: true when the key-down is discarded.
   bool FilterPanIdKey(int key);
 
+  // Profiles (window menu): what was read saved as a profile file, a profile file loaded into
+  // the form as typing would, nothing sent. Each reports a failure in a message box and
+  // returns false.
+  bool HasReadSettings();
+  void OnSaveProfile();
+  void OnLoadProfile();
+  bool SaveProfile(const QString& path);
+  bool LoadProfile(const QString& path);
+  void ApplyProfile(const WriteValues& values);
+  QString ChooseProfileFile(bool forSaving);
+  // The entries of the window menu enabled for the state of the window (before it opens).
+  void UpdateMenuEntries();
+
   // Operations.
   void ShowNetStartResult(int result);
   void OnReadClicked();
@@ -91,6 +106,8 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
 
   // Seam of the tests: how the process ends on the close question.
   std::function<void(int)> m_exitProcess;
+  // Seam of the tests: the file a profile is saved to (true) or loaded from; "" for none.
+  std::function<QString(bool)> m_chooseProfileFile;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,4 +123,6 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
 
   std::unique_ptr<Registry> m_registry;  // store of the connection choices, made once per run
   QMenu* m_systemMenu = nullptr;
+  QAction* m_saveProfileAction = nullptr;
+  QAction* m_loadProfileAction = nullptr;
 };

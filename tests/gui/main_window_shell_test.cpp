@@ -93,9 +93,11 @@ TEST_F(MainWindowShellTest, WindowMenuAboutItemOpensAboutBox) {
   QMenu* menu = m_dlg.findChild<QMenu*>();
   ASSERT_NE(menu, nullptr);
   const QList<QAction*> actions = menu->actions();
-  ASSERT_EQ(actions.size(), 2);
-  EXPECT_TRUE(actions[0]->isSeparator());
-  EXPECT_EQ(actions[1]->text(), QString("&О программе"));
+  ASSERT_EQ(actions.size(), 4);
+  EXPECT_EQ(actions[0]->text(), QString("Сохранить профиль…"));
+  EXPECT_EQ(actions[1]->text(), QString("Загрузить профиль…"));
+  EXPECT_TRUE(actions[2]->isSeparator());
+  EXPECT_EQ(actions[3]->text(), QString("&О программе"));
 
   bool seen = false;
   QTimer::singleShot(0, [&] {
@@ -105,7 +107,7 @@ TEST_F(MainWindowShellTest, WindowMenuAboutItemOpensAboutBox) {
     seen = about->windowTitle() == QString("О программе");
     QTest::mouseClick(about->Item(1), Qt::LeftButton);
   });
-  actions[1]->trigger();
+  actions[3]->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(m_exitCodes.empty());

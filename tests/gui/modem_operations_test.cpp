@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -177,6 +178,30 @@ TEST_F(ModemOperationsTest, WriteOfChangedPanIdReachesTheModem) {
   EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN);
   // The keep-alive loop was ended for the write; the port is free again.
   EXPECT_EQ(m_dlg->m_session->m_readerIdle, 1);
+}
+
+// A profile saved from a read, edited and loaded into the form: loading sends nothing,
+// "Записать" writes the changed group.
+TEST_F(ModemOperationsTest, ProfileSavedLoadedAndWritten) {
+  StartModem();
+  ReadModem();
+  const QString path = QString::fromStdString(m_home.Path() + "/modem.json");
+  ASSERT_TRUE(m_dlg->SaveProfile(path));
+  nlohmann::json profile = nlohmann::json::parse(ReadFileText(path.toStdString()));
+  EXPECT_EQ(profile["identity"]["serialNumber"], "100000001");
+  EXPECT_EQ(profile["panId"], "1a2b");
+  profile["panId"] = "beef";
+  std::ofstream(path.toStdString()) << profile.dump(2);
+  ASSERT_TRUE(m_dlg->LoadProfile(path));
+  EXPECT_EQ(Field(1008)->text(), QString("beef"));
+  EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
+  EXPECT_EQ(m_dlg->m_session->Info().m_channelListState, STATE_KNOWN);
+  EXPECT_EQ(State()["panId"], "1a2b");
+  MessageBoxAnswerer answerer(QMessageBox::No);
+  Click(1032);
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
+  EXPECT_EQ(Status(), QString("запись параметров завершена"));
+  EXPECT_EQ(State()["panId"], "beef");
 }
 
 TEST_F(ModemOperationsTest, WriteRefusedByValidationSendsNothing) {

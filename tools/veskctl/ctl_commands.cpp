@@ -261,17 +261,6 @@ PortOutcome RunWrite(PortRun& run, ModemClient& client, ModemInfo& info, StreamS
 
 // --- backup -----------------------------------------------------------------------------
 
-json ProfileOf(const ModemInfo& info) {
-  const json device = DeviceInfoJson(info);
-  json profile = {{"schema", JSON_SCHEMA_VERSION}, {"kind", "veskctl-profile"}};
-  profile["identity"] = json::object();
-  for (const char* key :
-       {"serialNumber", "macAddress", "deviceMode", "softwareVersion", "hardwareVersion", "typeDesignation"})
-    profile["identity"][key] = device[key];
-  for (const char* key : {"panId", "channels", "channelMask", "uart"}) profile[key] = device[key];
-  return profile;
-}
-
 PortOutcome RunBackup(PortRun& run, ModemClient& client, ModemInfo& info, StreamStatusLine& status) {
   PortOutcome o;
   const int result = client.ReadDeviceInfo();
@@ -282,7 +271,7 @@ PortOutcome RunBackup(PortRun& run, ModemClient& client, ModemInfo& info, Stream
     return o;
   }
   std::string reason;
-  if (!WriteFileAtomically(run.request.backupFile, ProfileOf(info).dump(2) + "\n", &reason)) {
+  if (!WriteFileAtomically(run.request.backupFile, ProfileText(info), &reason)) {
     const std::wstring text = ctl_texts::BACKUP_FAILED_PREFIX + FromUtf8(run.request.backupFile) + L": " + FromUtf8(reason);
     status.SetText(text);
     o.error = CtlError{"file_write_failed", text, EXIT_FAILED, {}};

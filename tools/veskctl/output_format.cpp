@@ -1,6 +1,6 @@
 #include "output_format.h"
 
-#include <fmt/format.h>
+#include <cstdio>
 
 #include "core/text_convert.h"
 #include "ctl_texts.h"
@@ -8,23 +8,12 @@
 #include "modem/port_codes.h"
 #include "protocol/code_texts.h"
 #include "protocol/protocol_texts.h"
+#include "profile/profile_json.h"
 #include "value_parsing.h"
 
 using nlohmann::json;
 
 namespace {
-
-json TextOrNull(const std::wstring& text) { return text.empty() ? json(nullptr) : json(ToUtf8(text)); }
-json TextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
-
-std::string Hex4(int32_t value) {
-  return fmt::format("{:04x}", static_cast<unsigned>(value) & 0xFFFF);
-}
-
-json ValueOfCode(std::span<const PortCodeChoice> choices, int32_t code) {
-  const PortCodeChoice* choice = FindPortCode(choices, code);
-  return choice ? json(choice->value) : json(nullptr);
-}
 
 // A count the modem gives as "%02d" or "---" (no value): the number, or null.
 json CountOrNull(const std::wstring& text) {
@@ -72,21 +61,7 @@ json ErrorJson(const CtlError& error) {
   return j;
 }
 
-std::optional<std::string> DeviceModeCode(const std::wstring& modeText) {
-  if (modeText == modem_texts::MODE_COORDINATOR) return "coordinator";
-  if (modeText == modem_texts::MODE_ROUTER) return "router";
-  return std::nullopt;
-}
 
-json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout) {
-  if (baud == -1) return nullptr;
-  const auto parityName = ParityNameOfCode(parity);
-  return {{"baud", ValueOfCode(PORT_BAUD_CHOICES, baud)},
-          {"parity", parityName ? json(*parityName) : json(nullptr)},
-          {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, stopBits)},
-          {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, dataBits)},
-          {"timeoutMs", timeout}};
-}
 
 std::string DeviceInfoText(const ModemInfo& info) {
   Lines lines;
@@ -96,7 +71,7 @@ std::string DeviceInfoText(const ModemInfo& info) {
   lines.Add(ctl_texts::LABEL_SOFTWARE_VERSION, info.m_softwareVersion);
   lines.Add(ctl_texts::LABEL_HARDWARE_VERSION, info.m_hardwareVersion);
   lines.Add(ctl_texts::LABEL_TYPE, info.m_typeDesignation);
-  lines.Add(ctl_texts::LABEL_PAN_ID, info.m_panId == -1 ? std::string() : Hex4(info.m_panId));
+  lines.Add(ctl_texts::LABEL_PAN_ID, info.m_panId == -1 ? std::string() : HexWord(info.m_panId));
   lines.Add(ctl_texts::LABEL_CHANNELS,
             info.m_channelList == -1 ? std::string() : ChannelListText(static_cast<uint32_t>(info.m_channelList)));
   lines.Add(ctl_texts::LABEL_BAUD, CodeText(PORT_BAUD_CHOICES, info.m_portBaud));
@@ -111,29 +86,6 @@ std::string DeviceInfoText(const ModemInfo& info) {
   return text + events.Text();
 }
 
-json DeviceInfoJson(const ModemInfo& info) {
-  json j;
-  j["serialNumber"] = TextOrNull(info.m_serialNumber);
-  j["macAddress"] = TextOrNull(info.m_macAddress);
-  j["softwareVersion"] = TextOrNull(info.m_softwareVersion);
-  j["hardwareVersion"] = TextOrNull(info.m_hardwareVersion);
-  j["typeDesignation"] = TextOrNull(info.m_typeDesignation);
-  const auto mode = DeviceModeCode(info.m_deviceMode);
-  j["deviceMode"] = mode ? json(*mode) : json(nullptr);
-  j["deviceModeText"] = TextOrNull(info.m_deviceMode);
-  j["panId"] = info.m_panId == -1 ? json(nullptr) : json(Hex4(info.m_panId));
-  if (info.m_channelList == -1) {
-    j["channels"] = nullptr;
-    j["channelMask"] = nullptr;
-  } else {
-    j["channels"] = ChannelsOfMask(static_cast<uint32_t>(info.m_channelList));
-    j["channelMask"] = static_cast<uint32_t>(info.m_channelList);
-  }
-  j["uart"] = UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
-  j["lastStartEvent"] = TextOrNull(info.m_lastStartEvent);
-  j["lastErrorEvent"] = TextOrNull(info.m_lastErrorEvent);
-  return j;
-}
 
 std::string NetworkStateText(const ModemInfo& info, bool complete) {
   Lines lines;
@@ -145,7 +97,7 @@ std::string NetworkStateText(const ModemInfo& info, bool complete) {
   lines.Add(ctl_texts::LABEL_COORDINATOR_MAC, info.m_coordinatorMac);
   lines.Add(ctl_texts::LABEL_NEIGHBOURS, info.m_neighbourCount);
   std::string blackList;
-  for (int32_t entry : info.m_blackList) blackList += (blackList.empty() ? "" : " ") + Hex4(entry);
+  for (int32_t entry : info.m_blackList) blackList += (blackList.empty() ? "" : " ") + HexWord(entry);
   // An empty black list that was read is shown as empty, not as "not obtained".
   if (complete && blackList.empty()) return lines.Text() + ToUtf8(ctl_texts::LABEL_BLACK_LIST) + ":\n";
   lines.Add(ctl_texts::LABEL_BLACK_LIST, complete ? blackList : std::string());
@@ -155,16 +107,16 @@ std::string NetworkStateText(const ModemInfo& info, bool complete) {
 json NetworkStateJson(const ModemInfo& info, bool complete) {
   json j;
   j["currentChannel"] = CountOrNull(info.m_currentChannel);
-  j["networkStatus"] = TextOrNull(info.m_networkStatus);
+  j["networkStatus"] = JsonTextOrNull(info.m_networkStatus);
   j["networkStatusCode"] = info.m_networkStatusCode < 0 ? json(nullptr) : json(info.m_networkStatusCode);
-  j["networkAddress"] = TextOrNull(info.m_networkAddress);
-  j["parentAddress"] = TextOrNull(info.m_parentAddress);
-  j["parentMac"] = TextOrNull(info.m_parentMac);
-  j["coordinatorMac"] = TextOrNull(info.m_coordinatorMac);
+  j["networkAddress"] = JsonTextOrNull(info.m_networkAddress);
+  j["parentAddress"] = JsonTextOrNull(info.m_parentAddress);
+  j["parentMac"] = JsonTextOrNull(info.m_parentMac);
+  j["coordinatorMac"] = JsonTextOrNull(info.m_coordinatorMac);
   j["neighbourCount"] = CountOrNull(info.m_neighbourCount);
   if (complete) {
     j["blackList"] = json::array();
-    for (int32_t entry : info.m_blackList) j["blackList"].push_back(Hex4(entry));
+    for (int32_t entry : info.m_blackList) j["blackList"].push_back(HexWord(entry));
   } else {
     j["blackList"] = nullptr;
   }
@@ -179,7 +131,7 @@ std::string RouterTableText(const std::vector<RouterEntry>& routers) {
   std::string text = row(ctl_texts::COLUMN_ROUTER_SN, ctl_texts::COLUMN_MAC, ctl_texts::COLUMN_ROUTER_DID,
                          ctl_texts::COLUMN_PARENT_PID, ctl_texts::COLUMN_STATUS);
   for (const auto& r : routers)
-    text += row(r.m_serialNumber, r.m_macAddress, FromUtf8(Hex4(r.m_networkAddress)), FromUtf8(Hex4(r.m_parentAddress)),
+    text += row(r.m_serialNumber, r.m_macAddress, FromUtf8(HexWord(r.m_networkAddress)), FromUtf8(HexWord(r.m_parentAddress)),
                 r.m_status);
   return text;
 }
@@ -188,8 +140,8 @@ json RouterTableJson(const std::vector<RouterEntry>& routers) {
   json list = json::array();
   for (const auto& r : routers)
     list.push_back({{"serialNumber", ToUtf8(r.m_serialNumber)},
-                    {"networkAddress", Hex4(r.m_networkAddress)},
-                    {"parentAddress", Hex4(r.m_parentAddress)},
+                    {"networkAddress", HexWord(r.m_networkAddress)},
+                    {"parentAddress", HexWord(r.m_parentAddress)},
                     {"macAddress", ToUtf8(r.m_macAddress)},
                     {"status", ToUtf8(r.m_status)},
                     {"statusCode", r.m_statusCode < 0 ? json(nullptr) : json(r.m_statusCode)}});
@@ -265,11 +217,11 @@ json PortsJson(const std::vector<PortListing>& ports) {
     if (d.usb) {
       usb = {{"vendorId", d.usb->vendorId},
              {"productId", d.usb->productId},
-             {"manufacturer", TextOrNull(d.usb->manufacturer)},
-             {"product", TextOrNull(d.usb->product)},
-             {"serialNumber", TextOrNull(d.usb->serialNumber)}};
+             {"manufacturer", JsonTextOrNull(d.usb->manufacturer)},
+             {"product", JsonTextOrNull(d.usb->product)},
+             {"serialNumber", JsonTextOrNull(d.usb->serialNumber)}};
     }
-    list.push_back({{"name", ToUtf8(p.name)}, {"device", p.device}, {"byId", TextOrNull(d.byId)}, {"usb", usb}});
+    list.push_back({{"name", ToUtf8(p.name)}, {"device", p.device}, {"byId", JsonTextOrNull(d.byId)}, {"usb", usb}});
   }
   return {{"ports", list}};
 }

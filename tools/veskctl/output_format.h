@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
+#include "profile/profile_json.h"
 #include "serial/com_name_map.h"
 #include "protocol/event_record.h"
 #include "serial/line_settings.h"
@@ -14,9 +15,8 @@
 
 // What veskctl prints on stdout: readable text (UTF-8, one value per line) or JSON objects of
 // the versioned contract in docs/json.md. A value the modem did not give is "-" in text and
-// null in JSON. Every JSON object starts with JsonHead.
-
-inline constexpr int JSON_SCHEMA_VERSION = 1;
+// null in JSON. Every JSON object starts with JsonHead. The identity and settings of `read`
+// (DeviceInfoJson) and the profile are in profile/profile_json.h.
 
 // {"schema":1,"command":...,"ok":...} and "port" when the command has one.
 nlohmann::json JsonHead(const std::string& command, bool ok, const std::optional<std::wstring>& port = std::nullopt);
@@ -32,12 +32,6 @@ struct CtlError {
 nlohmann::json ErrorJson(const CtlError& error);
 
 std::string DeviceInfoText(const ModemInfo& info);
-// The identity and settings of `read` (also the body of a profile).
-nlohmann::json DeviceInfoJson(const ModemInfo& info);
-// "coordinator" / "router" for the record's mode text; nothing when it is not known.
-std::optional<std::string> DeviceModeCode(const std::wstring& modeText);
-// The modem's interface settings as JSON ({"baud":...}), null when they were not read.
-nlohmann::json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout);
 
 // `complete`: every read of the sequence succeeded (otherwise the black list is unknown).
 std::string NetworkStateText(const ModemInfo& info, bool complete);

@@ -1,9 +1,7 @@
 #pragma once
-#include <cstddef>
 #include <string>
 
-// Largest profile veskctl reads; a profile is well under a kilobyte.
-inline constexpr size_t MAX_PROFILE_BYTES = 1024 * 1024;
+#include "profile/profile_json.h"  // MAX_PROFILE_BYTES
 
 // The bytes of a profile file. Only a regular file of at most MAX_PROFILE_BYTES is read: a
 // FIFO, a device (/dev/zero), a folder or a larger file is refused at once without waiting

@@ -1,0 +1,169 @@
+// The window menu's profile entries: saving what was read from the modem to a file, and loading
+// a saved profile into the form. The file is the JSON profile of veskctl's backup and
+// write --profile. Loading sends nothing to the modem: it fills the form the way typing and
+// clicking would, so that "Записать" writes the loaded groups.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
+
+#include "app/app_texts.h"
+#include "app/form_codes.h"
+#include "app/veskconfig_dlg.h"
+#include "core/status_line.h"
+#include "core/text_convert.h"
+#include "modem/channel_mask.h"
+#include "modem/modem_info.h"
+#include "modem/modem_texts.h"
+#include "profile/profile_json.h"
+#include "profile/profile_values.h"
+#include "resources/resource_ids.h"
+#include "session/session.h"
+#include "ui/message_box.h"
+
+namespace {
+
+bool Known(int32_t state) { return (state & STATE_KNOWN) != 0; }
+
+// The record as the modem gave it: the identity and the modem's copies of the three groups in
+// place of what the form holds now; a group never read is left out (null). Only members that
+// no keep-alive exchange writes are taken (an event the modem reports meanwhile is stored in
+// the record by the holding worker).
+ModemInfo AsRead(const ModemInfo& info) {
+  ModemInfo read;
+  read.m_serialNumber = info.m_serialNumber;
+  read.m_macAddress = info.m_macAddress;
+  read.m_deviceMode = info.m_deviceMode;
+  read.m_softwareVersion = info.m_softwareVersion;
+  read.m_hardwareVersion = info.m_hardwareVersion;
+  read.m_typeDesignation = info.m_typeDesignation;
+  if (Known(info.m_panIdState)) read.m_panId = info.m_devicePanId;
+  if (Known(info.m_channelListState)) read.m_channelList = info.m_deviceChannelList;
+  if (Known(info.m_portSettingsState)) {
+    read.m_portBaud = info.m_devicePortBaud;
+    read.m_portParity = info.m_devicePortParity;
+    read.m_portStopBits = info.m_devicePortStopBits;
+    read.m_portDataBits = info.m_devicePortDataBits;
+    read.m_portTimeout = info.m_devicePortTimeout;
+  }
+  return read;
+}
+
+// A profile's text from a file: only a regular file of at most MAX_PROFILE_BYTES is read (a
+// FIFO or a device would never end). Throws ValueError with the reason.
+std::string ReadProfileText(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) throw ValueError(app_texts::PROFILE_NOT_A_FILE);
+  if (static_cast<unsigned long long>(info.size()) > MAX_PROFILE_BYTES) throw ValueError(app_texts::PROFILE_TOO_LARGE);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw ValueError(file.errorString().toStdWString());
+  const QByteArray bytes = file.read(static_cast<qint64>(MAX_PROFILE_BYTES) + 1);
+  if (static_cast<size_t>(bytes.size()) > MAX_PROFILE_BYTES) throw ValueError(app_texts::PROFILE_TOO_LARGE);
+  return bytes.toStdString();
+}
+
+// A refusal of the profile's text without the command-line option veskctl names it by.
+std::wstring WithoutOptionName(const std::wstring& message) {
+  const std::wstring prefix = PROFILE_MESSAGE_PREFIX;
+  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
+}  // namespace
+
+bool CveskConfigDlg::HasReadSettings() {
+  const ModemInfo& info = m_session->Info();
+  return Known(info.m_panIdState) || Known(info.m_channelListState) || Known(info.m_portSettingsState);
+}
+
+QString CveskConfigDlg::ChooseProfileFile(bool forSaving) {
+  QFileDialog dialog(this, QString::fromWCharArray(forSaving ? app_texts::PROFILE_SAVE_CAPTION
+                                                             : app_texts::PROFILE_LOAD_CAPTION));
+  dialog.setNameFilter(QString::fromWCharArray(app_texts::PROFILE_FILE_FILTER));
+  dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("json"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+void CveskConfigDlg::OnSaveProfile() {
+  const QString path = m_chooseProfileFile(true);
+  if (!path.isEmpty()) SaveProfile(path);
+}
+
+void CveskConfigDlg::OnLoadProfile() {
+  const QString path = m_chooseProfileFile(false);
+  if (!path.isEmpty()) LoadProfile(path);
+}
+
+bool CveskConfigDlg::SaveProfile(const QString& path) {
+  const std::string text = ProfileText(AsRead(m_session->Info()));
+  QSaveFile file(path);
+  const bool saved = file.open(QIODevice::WriteOnly) &&
+                     file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                     file.commit();
+  if (!saved) {
+    ShowMessage(this, app_texts::PROFILE_BOX_CAPTION,
+                app_texts::PROFILE_SAVE_FAILED + path.toStdWString() + L": " + file.errorString().toStdWString());
+    return false;
+  }
+  m_session->Status().SetText(app_texts::PROFILE_SAVED_PREFIX + path.toStdWString());
+  return true;
+}
+
+bool CveskConfigDlg::LoadProfile(const QString& path) {
+  WriteValues values;
+  try {
+    values = ParseProfile(ReadProfileText(path));
+    if (values.channelMask && (static_cast<uint32_t>(*values.channelMask) & ~CHANNEL_MASK_ALL))
+      throw ValueError(std::wstring(L"\"channelMask\": ") + modem_texts::INVALID_CHANNEL_LIST);
+  } catch (const ValueError& e) {
+    ShowMessage(this, app_texts::PROFILE_BOX_CAPTION,
+                app_texts::PROFILE_LOAD_FAILED + path.toStdWString() + L": " + WithoutOptionName(e.Message()));
+    return false;
+  }
+  ApplyProfile(values);
+  m_session->Status().SetText(app_texts::PROFILE_LOADED_PREFIX + path.toStdWString());
+  return true;
+}
+
+// Each given value goes through the control's own handler, as if the user had typed, ticked or
+// chosen it: the record takes it with the group's change mark.
+void CveskConfigDlg::ApplyProfile(const WriteValues& values) {
+  ModemInfo& info = m_session->Info();
+  if (values.panId) ItemAs<QLineEdit>(IDC_PAN_ID)->setText(QString::fromStdWString(FormatPanId(*values.panId)));
+  if (values.channelMask) {
+    m_channelMask = static_cast<uint32_t>(*values.channelMask);
+    for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
+    info.m_channelList = static_cast<int32_t>(m_channelMask);
+    info.MarkChannelListEdited();
+  }
+  struct Choice {
+    int listId;
+    const std::optional<int32_t>& code;
+    int (*indexOf)(int32_t);
+  };
+  const Choice choices[] = {
+      {IDC_MODEM_BAUD, values.baudCode, IndexOfBaudCode},
+      {IDC_MODEM_PARITY, values.parityCode, IndexOfParityCode},
+      {IDC_MODEM_STOP_BITS, values.stopBitsCode, IndexOfStopBitsCode},
+      {IDC_MODEM_DATA_BITS, values.dataBitsCode, IndexOfDataBitsCode},
+  };
+  for (const Choice& choice : choices) {
+    if (!choice.code) continue;
+    ItemAs<QComboBox>(choice.listId)->setCurrentIndex(choice.indexOf(*choice.code));
+    OnModemInterfaceSelected(choice.listId);
+  }
+  if (values.timeoutMs)
+    ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT)->setText(QString::fromStdWString(FormatTimeout(*values.timeoutMs)));
+}
+
+// While an operation holds the line its worker writes the record: neither entry then.
+void CveskConfigDlg::UpdateMenuEntries() {
+  const bool formFree = Item(IDC_WRITE)->isEnabled();
+  m_saveProfileAction->setEnabled(formFree && HasReadSettings());
+  m_loadProfileAction->setEnabled(formFree);
+}

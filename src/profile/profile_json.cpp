@@ -1,0 +1,79 @@
+#include "profile/profile_json.h"
+
+#include <fmt/format.h>
+#include <span>
+
+#include "core/text_convert.h"
+#include "modem/channel_mask.h"
+#include "modem/modem_texts.h"
+#include "modem/port_codes.h"
+#include "profile/profile_values.h"
+
+using nlohmann::json;
+
+namespace {
+
+json ValueOfCode(std::span<const PortCodeChoice> choices, int32_t code) {
+  const PortCodeChoice* choice = FindPortCode(choices, code);
+  return choice ? json(choice->value) : json(nullptr);
+}
+
+}  // namespace
+
+json JsonTextOrNull(const std::wstring& text) { return text.empty() ? json(nullptr) : json(ToUtf8(text)); }
+json JsonTextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
+
+std::string HexWord(int32_t value) { return fmt::format("{:04x}", static_cast<unsigned>(value) & 0xFFFF); }
+
+std::optional<std::string> DeviceModeCode(const std::wstring& modeText) {
+  if (modeText == modem_texts::MODE_COORDINATOR) return "coordinator";
+  if (modeText == modem_texts::MODE_ROUTER) return "router";
+  return std::nullopt;
+}
+
+json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout) {
+  if (baud == -1) return nullptr;
+  const auto parityName = ParityNameOfCode(parity);
+  return {{"baud", ValueOfCode(PORT_BAUD_CHOICES, baud)},
+          {"parity", parityName ? json(*parityName) : json(nullptr)},
+          {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, stopBits)},
+          {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, dataBits)},
+          {"timeoutMs", timeout}};
+}
+
+json DeviceInfoJson(const ModemInfo& info) {
+  json j;
+  j["serialNumber"] = JsonTextOrNull(info.m_serialNumber);
+  j["macAddress"] = JsonTextOrNull(info.m_macAddress);
+  j["softwareVersion"] = JsonTextOrNull(info.m_softwareVersion);
+  j["hardwareVersion"] = JsonTextOrNull(info.m_hardwareVersion);
+  j["typeDesignation"] = JsonTextOrNull(info.m_typeDesignation);
+  const auto mode = DeviceModeCode(info.m_deviceMode);
+  j["deviceMode"] = mode ? json(*mode) : json(nullptr);
+  j["deviceModeText"] = JsonTextOrNull(info.m_deviceMode);
+  j["panId"] = info.m_panId == -1 ? json(nullptr) : json(HexWord(info.m_panId));
+  if (info.m_channelList == -1) {
+    j["channels"] = nullptr;
+    j["channelMask"] = nullptr;
+  } else {
+    j["channels"] = ChannelsOfMask(static_cast<uint32_t>(info.m_channelList));
+    j["channelMask"] = static_cast<uint32_t>(info.m_channelList);
+  }
+  j["uart"] = UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
+  j["lastStartEvent"] = JsonTextOrNull(info.m_lastStartEvent);
+  j["lastErrorEvent"] = JsonTextOrNull(info.m_lastErrorEvent);
+  return j;
+}
+
+json ProfileJson(const ModemInfo& info) {
+  const json device = DeviceInfoJson(info);
+  json profile = {{"schema", JSON_SCHEMA_VERSION}, {"kind", "veskctl-profile"}};
+  profile["identity"] = json::object();
+  for (const char* key :
+       {"serialNumber", "macAddress", "deviceMode", "softwareVersion", "hardwareVersion", "typeDesignation"})
+    profile["identity"][key] = device[key];
+  for (const char* key : {"panId", "channels", "channelMask", "uart"}) profile[key] = device[key];
+  return profile;
+}
+
+std::string ProfileText(const ModemInfo& info) { return ProfileJson(info).dump(2) + "\n"; }
