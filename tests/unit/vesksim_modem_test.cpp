@@ -289,18 +289,62 @@ TEST(SimModemTest, DeafOnlyWhenTheSavedInterfaceDiffersFromThePcLine) {
   EXPECT_FALSE(f.Ask(Frame(CMD_SERIAL_NUMBER)).empty());
 }
 
-TEST(SimModemTest, LineRatePacesBytesAtTheInterfaceRate) {
+TEST(SimModemTest, LineRatePacesBothDirectionsAtTheInterfaceRate) {
   SimFixture f;
-  f.state.uart.baud = 8;  // 9600 baud, 8N1: 10 bits, 1041 us per byte
+  f.state.uart.baud = 8;  // 9600 baud, 8N1: 10 bits, 1041.67 us per byte
   f.faults.lineRate = true;
   f.Make();
   f.modem->Receive(Frame(CMD_DEVICE_TYPE).data(), 5, 0);
-  EXPECT_EQ(f.modem->TakeOutput(0).size(), 1u);
-  EXPECT_EQ(f.modem->NextWakeUs(), 1041);
-  EXPECT_EQ(f.modem->TakeOutput(4163).size(), 3u);
-  EXPECT_EQ(f.modem->TakeOutput(4164).size(), 1u);
-  EXPECT_EQ(f.modem->TakeOutput(5205).size(), 1u);
+  // The request is complete when its fifth byte has been clocked in, at 5208.3 us.
+  EXPECT_TRUE(f.modem->TakeOutput(5207).empty());
+  EXPECT_EQ(f.modem->NextWakeUs(), 5208);
+  EXPECT_EQ(f.modem->TakeOutput(5208).size(), 1u);
+  EXPECT_EQ(f.modem->NextWakeUs(), 6249);
+  // The answer's six bytes leave at 5208 and then every 1041.67 us: 6249, 7291, 8333, 9374, 10416.
+  EXPECT_EQ(f.modem->TakeOutput(9373).size(), 3u);
+  EXPECT_EQ(f.modem->TakeOutput(9374).size(), 1u);
+  EXPECT_EQ(f.modem->TakeOutput(10415).size(), 0u);
+  EXPECT_EQ(f.modem->TakeOutput(10416).size(), 1u);
   EXPECT_FALSE(f.modem->NextWakeUs().has_value());
+}
+
+TEST(SimModemTest, LineRateKeepsTheExactRateOverALongRun) {
+  SimFixture f;  // 115200 baud, 8N1: 86.8 us per byte, not a whole number
+  f.faults.lineRate = true;
+  f.faults.burstCount = 1921;  // one second of the line is 11520 bytes, 1920 events
+  f.Make();
+  f.modem->StartBurst(0);
+  EXPECT_EQ(f.modem->TakeOutput(999999).size(), 11520u);
+  EXPECT_EQ(f.modem->TakeOutput(1000000).size(), 1u);
+}
+
+TEST(SimModemTest, BurstSendsItsEventsInTurnBackToBackAndCountsThem) {
+  SimFixture f;
+  f.faults.lineRate = true;
+  f.faults.burstCount = 3;
+  f.faults.periodicEvents = {{EVENT_DEVICE_START, 16}, {EVENT_DEVICE_ERROR, 8}};
+  f.Make();
+  EXPECT_FALSE(f.modem->BurstRunning());
+  EXPECT_TRUE(f.modem->TakeOutput(1000 * MS).empty());
+  EXPECT_FALSE(f.modem->NextWakeUs().has_value());
+
+  f.modem->StartBurst(1000 * MS);
+  EXPECT_TRUE(f.modem->BurstRunning());
+  EXPECT_EQ(f.modem->NextWakeUs(), 1000 * MS);
+  // Eighteen bytes of 86.8 us each: the last one leaves 17 x 86.8 us after the first.
+  EXPECT_EQ(Hex(f.modem->TakeOutput(1001474)), "3C 4D 01 10 5C 3E 3C 4B 01 08 42 3E 3C 4D 01 10 5C");
+  EXPECT_EQ(f.modem->BurstEventsSent(), 2);
+  EXPECT_TRUE(f.modem->BurstRunning());
+  EXPECT_EQ(Hex(f.modem->TakeOutput(1001475)), "3E");
+  EXPECT_EQ(f.modem->BurstEventsSent(), 3);
+  EXPECT_FALSE(f.modem->BurstRunning());
+  EXPECT_FALSE(f.modem->NextWakeUs().has_value());
+
+  // The next burst goes on with the turn where the last one left it.
+  f.modem->StartBurst(2000 * MS);
+  EXPECT_EQ(Hex(f.modem->TakeOutput(3000 * MS)),
+            "3C 4B 01 08 42 3E 3C 4D 01 10 5C 3E 3C 4B 01 08 42 3E");
+  EXPECT_EQ(f.modem->BurstEventsSent(), 6);
 }
 
 TEST(SimModemTest, RestartReloadsTheEepromAndReportsDeviceStart) {

@@ -90,7 +90,8 @@ TEST(SimOptionsTest, ValueParsers) {
 TEST(SimOptionsTest, CommandLine) {
   const char* argv[] = {"vesksim", "--com", "7", "--mode", "router", "--routers", "25", "--silent", "0x09",
                         "--silent", "10", "--delay-ms", "50", "--event", "start:16", "--event-every-ms", "200",
-                        "--leave-result", "1,8", "--bridge-result", "128", "--save-fails", "--line-rate"};
+                        "--leave-result", "1,8", "--bridge-result", "128", "--save-fails", "--line-rate",
+                        "--event-burst", "100000"};
   SimOptions o;
   EXPECT_FALSE(ParseSimOptions(static_cast<int>(std::size(argv)), argv, o).has_value());
   EXPECT_EQ(o.comNumber, 7);
@@ -105,8 +106,12 @@ TEST(SimOptionsTest, CommandLine) {
   EXPECT_EQ(o.faults.bridgeResult, 128);
   EXPECT_TRUE(o.faults.saveFails);
   EXPECT_TRUE(o.faults.lineRate);
+  EXPECT_EQ(o.faults.burstCount, 100000);
 
-  const char* bad[][3] = {{"vesksim", "--com", "0"}, {"vesksim", "--mode", "hub"}, {"vesksim", "--silent", "300"}};
+  const char* bad[][3] = {{"vesksim", "--com", "0"},
+                          {"vesksim", "--mode", "hub"},
+                          {"vesksim", "--silent", "300"},
+                          {"vesksim", "--event-burst", "0"}};
   for (auto& args : bad) {
     SimOptions ignored;
     EXPECT_EQ(ParseSimOptions(3, args, ignored), 2) << args[1] << " " << args[2];

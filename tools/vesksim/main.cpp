@@ -1,6 +1,7 @@
 // vesksim: a virtual modem on a pseudo-terminal. It links comN to its device in the
 // COM-name map, prints "COM<N> <device>" and serves until SIGINT or SIGTERM; SIGHUP restarts
-// the modem (working settings reloaded from the state file, DEVICE START sent).
+// the modem (working settings reloaded from the state file, DEVICE START sent); SIGUSR1 starts
+// a burst of events (--event-burst), whose end it reports on stdout.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGHUP);
+  sigaddset(&signals, SIGUSR1);
   sigprocmask(SIG_BLOCK, &signals, nullptr);
   const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
   if (signalFd < 0) return Fail(std::string("signalfd: ") + std::strerror(errno));
@@ -96,14 +98,21 @@ int main(int argc, char** argv) {
   if (options.verbose) std::cerr << "state: " << statePath << "\nlink: " << link.Path() << "\n";
 
   std::vector<uint8_t> pending;
+  bool burstReported = true;
+  uint64_t discarded = 0;  // bytes the PC left unread when the line was full
   for (;;) {
     auto out = modem.TakeOutput(NowUs());
     pending.insert(pending.end(), out.begin(), out.end());
     if (!Flush(pty.MasterFd(), pending)) return Fail(std::string("write: ") + std::strerror(errno));
     if (!pending.empty()) {
       // The line is full: nobody reads it. A modem's UART keeps nothing for later either.
-      pty.DiscardUnread();
+      discarded += pty.DiscardUnread();
       if (!Flush(pty.MasterFd(), pending)) return Fail(std::string("write: ") + std::strerror(errno));
+    }
+    if (!burstReported && !modem.BurstRunning() && pending.empty()) {
+      std::cout << "burst: " << modem.BurstEventsSent() << " events sent, " << discarded
+                << " bytes discarded unread" << std::endl;
+      burstReported = true;
     }
 
     const auto wake = modem.NextWakeUs();
@@ -126,6 +135,9 @@ int main(int argc, char** argv) {
       if (::read(signalFd, &info, sizeof info) == sizeof info) {
         if (info.ssi_signo == SIGHUP) {
           modem.Restart(0, NowUs());
+        } else if (info.ssi_signo == SIGUSR1) {
+          modem.StartBurst(NowUs());
+          burstReported = false;
         } else {
           break;
         }

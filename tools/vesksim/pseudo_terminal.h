@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ class PseudoTerminal {
   int MasterFd() const { return m_master; }
   const std::string& DevicePath() const { return m_devicePath; }
   // Drops what the line holds unread: with no PC reading, a modem's bytes go nowhere.
-  void DiscardUnread();
+  // Returns how many bytes were dropped (as far as the terminal tells).
+  size_t DiscardUnread();
   // The rate and stop bits of the slave's current termios; nothing when unreadable.
   std::optional<PcLine> ReadPcLine() const;
 

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +38,11 @@ bool PseudoTerminal::Open(std::string* error) {
   return true;
 }
 
-void PseudoTerminal::DiscardUnread() { ::tcflush(m_slave, TCIFLUSH); }
+size_t PseudoTerminal::DiscardUnread() {
+  int unread = 0;
+  if (::ioctl(m_slave, FIONREAD, &unread) != 0 || unread < 0) unread = 0;
+  ::tcflush(m_slave, TCIFLUSH);
+  return static_cast<size_t>(unread);
+}
 
 std::optional<PcLine> PseudoTerminal::ReadPcLine() const { return ReadTerminalLine(m_slave); }

@@ -30,5 +30,6 @@ struct SimFaults {
   std::optional<uint8_t> bridgeResult;      // BRIDGE result instead of the modem's judgement
   std::optional<uint8_t> netStartResult;    // NET START result instead of the modem's judgement
   bool saveFails = false;                   // the save answers with a failure
-  bool lineRate = false;                    // output paced at the interface's baud rate
+  bool lineRate = false;                    // both directions paced at the interface's baud rate
+  int64_t burstCount = 0;                   // events sent back to back when a burst is started
 };

@@ -81,7 +81,7 @@ uint32_t BaudRateOfCode(uint8_t code) {
 SimModem::SimModem(const SimState& saved, const SimFaults& faults, int64_t startUs, SaveFunction save)
     : m_saved(saved), m_working(saved), m_faults(faults), m_save(std::move(save)) {
   if (m_faults.eventEveryMs > 0) m_nextEventUs = startUs + m_faults.eventEveryMs * 1000;
-  m_lineFreeUs = startUs;
+  m_txLine.NotBefore(startUs);
 }
 
 void SimModem::Log(const std::string& line) {
@@ -107,7 +107,17 @@ void SimModem::Receive(const uint8_t* data, size_t length, int64_t nowUs) {
     m_rx.Reset();
     return;
   }
-  for (size_t i = 0; i < length; ++i) FeedByte(data[i], nowUs);
+  for (size_t i = 0; i < length; ++i) {
+    if (!m_faults.lineRate) {
+      FeedByte(data[i], nowUs);
+      continue;
+    }
+    // Line-rate mode: the modem has a byte only when it has been clocked in at the line rate,
+    // so an answer is due no earlier than the end of its request on the wire.
+    m_rxLine.NotBefore(nowUs);
+    m_rxLine.AddCharacter(CharacterBits(), BaudRateOfCode(m_saved.uart.baud));
+    FeedByte(data[i], m_rxLine.freeUs);
+  }
 }
 
 void SimModem::FeedByte(uint8_t byte, int64_t nowUs) {
@@ -321,18 +331,24 @@ void SimModem::SendEvent(const SimEvent& event, int64_t dueUs) {
 
 void SimModem::Enqueue(int64_t dueUs, std::vector<uint8_t> bytes) { m_queue.emplace(dueUs, std::move(bytes)); }
 
+void SimModem::StartBurst(int64_t nowUs) {
+  if (m_burstLeft == 0) m_burstStartUs = nowUs;
+  m_burstLeft += m_faults.burstCount;
+}
+
+bool SimModem::BurstRunning() const {
+  return m_burstLeft > 0 || (m_sendingBurst && m_sendingIndex < m_sending.size());
+}
+
 void SimModem::Restart(uint8_t reason, int64_t nowUs) {
   m_working = m_saved;
   m_rx.Reset();
   SendEvent({EVENT_DEVICE_START, reason}, nowUs);
 }
 
-int64_t SimModem::ByteTimeUs() const {
+int SimModem::CharacterBits() const {
   const SimInterface& u = m_saved.uart;
-  const uint32_t baud = BaudRateOfCode(u.baud);
-  if (baud == 0) return 0;
-  const int bits = 1 + (u.dataBits == 2 ? 9 : 8) + (u.parity == 1 ? 0 : 1) + (u.stopBits == 2 ? 2 : 1);
-  return static_cast<int64_t>(bits) * 1000000 / baud;
+  return 1 + (u.dataBits == 2 ? 9 : 8) + (u.parity == 1 ? 0 : 1) + (u.stopBits == 2 ? 2 : 1);
 }
 
 std::vector<uint8_t> SimModem::TakeOutput(int64_t nowUs) {
@@ -346,11 +362,28 @@ std::vector<uint8_t> SimModem::TakeOutput(int64_t nowUs) {
   std::vector<uint8_t> out;
   for (;;) {
     if (m_sendingIndex >= m_sending.size()) {
-      if (m_queue.empty() || m_queue.begin()->first > nowUs) break;
-      m_lineFreeUs = std::max(m_lineFreeUs, m_queue.begin()->first);
-      m_sending = std::move(m_queue.begin()->second);
+      if (m_sendingBurst) {
+        ++m_burstSent;
+        m_sendingBurst = false;
+      }
+      if (!m_queue.empty() && m_queue.begin()->first <= nowUs) {
+        m_txLine.NotBefore(m_queue.begin()->first);
+        m_sending = std::move(m_queue.begin()->second);
+        m_queue.erase(m_queue.begin());
+      } else if (m_burstLeft > 0) {
+        // Back to back: each event starts where the previous one ended, the first when the
+        // burst was started.
+        m_txLine.NotBefore(m_burstStartUs);
+        const SimEvent event = m_faults.periodicEvents.empty()
+                                   ? SimEvent{}
+                                   : m_faults.periodicEvents[m_burstIndex++ % m_faults.periodicEvents.size()];
+        m_sending = BuildFrame(event.frameCode, &event.code, 1);
+        m_sendingBurst = true;
+        --m_burstLeft;
+      } else {
+        break;
+      }
       m_sendingIndex = 0;
-      m_queue.erase(m_queue.begin());
     }
     if (!m_faults.lineRate) {
       out.insert(out.end(), m_sending.begin() + static_cast<std::ptrdiff_t>(m_sendingIndex), m_sending.end());
@@ -358,9 +391,9 @@ std::vector<uint8_t> SimModem::TakeOutput(int64_t nowUs) {
       continue;
     }
     // Line-rate mode: each byte leaves when the previous one has been clocked out.
-    while (m_sendingIndex < m_sending.size() && m_lineFreeUs <= nowUs) {
+    while (m_sendingIndex < m_sending.size() && m_txLine.freeUs <= nowUs) {
       out.push_back(m_sending[m_sendingIndex++]);
-      m_lineFreeUs += ByteTimeUs();
+      m_txLine.AddCharacter(CharacterBits(), BaudRateOfCode(m_saved.uart.baud));
     }
     if (m_sendingIndex < m_sending.size()) break;
   }
@@ -372,8 +405,13 @@ std::optional<int64_t> SimModem::NextWakeUs() const {
   auto consider = [&](int64_t t) {
     if (!wake || t < *wake) wake = t;
   };
-  if (m_sendingIndex < m_sending.size()) consider(m_lineFreeUs);
-  else if (!m_queue.empty()) consider(m_faults.lineRate ? std::max(m_queue.begin()->first, m_lineFreeUs) : m_queue.begin()->first);
+  const auto onLine = [&](int64_t dueUs) { return m_faults.lineRate ? std::max(dueUs, m_txLine.freeUs) : dueUs; };
+  if (m_sendingIndex < m_sending.size()) {
+    consider(onLine(0));
+  } else {
+    if (!m_queue.empty()) consider(onLine(m_queue.begin()->first));
+    if (m_burstLeft > 0) consider(onLine(m_burstStartUs));
+  }
   if (m_nextEventUs >= 0) consider(m_nextEventUs);
   return wake;
 }

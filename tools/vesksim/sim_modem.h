@@ -11,6 +11,25 @@
 #include "sim_faults.h"
 #include "sim_state.h"
 
+// One direction of the serial line in line-rate mode: when it is free again, kept exact to a
+// fraction of a microsecond so that a long run keeps the true rate.
+struct LineClock {
+  int64_t freeUs = 0;
+  int64_t fraction = 0;  // in units of 1/baud microsecond
+  void NotBefore(int64_t us) {
+    if (us <= freeUs) return;
+    freeUs = us;
+    fraction = 0;
+  }
+  // One character of `bits` bits at `baud` (0: the line is not paced).
+  void AddCharacter(int bits, uint32_t baud) {
+    if (baud == 0) return;
+    const int64_t total = static_cast<int64_t>(bits) * 1000000 + fraction;
+    freeUs += total / baud;
+    fraction = total % baud;
+  }
+};
+
 // The modem's side of the protocol, without any I/O: bytes from the PC go in, timed bytes
 // come out. Time is injected (microseconds on any monotonic scale), so tests drive it freely.
 class SimModem {
@@ -40,6 +59,12 @@ class SimModem {
   std::optional<int64_t> NextWakeUs() const;
   // A restart: the working settings are reloaded from the EEPROM, and DEVICE START is sent.
   void Restart(uint8_t reason, int64_t nowUs);
+  // Starts a burst of `burstCount` events (the periodic events in turn), sent back to back:
+  // at the line rate with --line-rate. A burst under way is lengthened.
+  void StartBurst(int64_t nowUs);
+  // Events of bursts that have left completely; true while a burst still has bytes to send.
+  int64_t BurstEventsSent() const { return m_burstSent; }
+  bool BurstRunning() const;
 
   const SimState& Working() const { return m_working; }
   const SimState& Saved() const { return m_saved; }
@@ -56,7 +81,8 @@ class SimModem {
   void SendEvent(const SimEvent& event, int64_t dueUs);
   void Enqueue(int64_t dueUs, std::vector<uint8_t> bytes);
   void Log(const std::string& line);
-  int64_t ByteTimeUs() const;
+  // Bits of one character on the line (start, data, parity, stop) at the interface settings.
+  int CharacterBits() const;
 
   SimState m_saved;
   SimState m_working;
@@ -71,13 +97,19 @@ class SimModem {
   uint8_t m_rxPayload[255] = {};
   FrameReader m_rx{m_rxPayload, sizeof m_rxPayload};
   int64_t m_rxLastUs = 0;
+  LineClock m_rxLine;  // line-rate mode: when the PC's last byte has been clocked in
 
   std::multimap<int64_t, std::vector<uint8_t>> m_queue;  // due time -> bytes, FIFO per time
   std::vector<uint8_t> m_sending;                        // chunk on the line (line-rate mode)
   size_t m_sendingIndex = 0;
-  int64_t m_lineFreeUs = 0;
+  LineClock m_txLine;  // line-rate mode: when the modem's last byte has left
   int64_t m_nextEventUs = -1;
   size_t m_eventIndex = 0;
+  int64_t m_burstLeft = 0;     // burst events not yet on the line
+  int64_t m_burstSent = 0;     // burst events completely sent
+  size_t m_burstIndex = 0;
+  int64_t m_burstStartUs = 0;
+  bool m_sendingBurst = false;  // the chunk on the line is a burst event
 };
 
 // Baud rate of an interface baud code (1 = 1200 ... 128 = 115200); 0 for an unknown code.

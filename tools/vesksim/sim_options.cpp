@@ -77,7 +77,10 @@ std::optional<int> ParseSimOptions(int argc, const char* const* argv, SimOptions
   faults->add_option("--bridge-result", bridgeResult, "BRIDGE result code");
   faults->add_option("--net-start-result", netStartResult, "NET START result code (4 = done)");
   faults->add_flag("--save-fails", o.faults.saveFails, "the save in EEPROM fails");
-  faults->add_flag("--line-rate", o.faults.lineRate, "pace the output at the interface's baud rate");
+  faults->add_flag("--line-rate", o.faults.lineRate, "pace both directions at the interface's baud rate");
+  faults->add_option("--event-burst", o.faults.burstCount,
+                     "on SIGUSR1, send N events back to back (the --event list in turn); the end is reported on stdout")
+      ->check(CLI::Range(int64_t{1}, int64_t{100000000}));
 
   try {
     app.parse(argc, argv);
