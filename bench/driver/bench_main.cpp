@@ -2,6 +2,7 @@
 // pseudo-terminals, prints one Markdown table and writes one JSON file.
 // Usage: vesk_bench [--quick] [--json FILE] [--only SECTION,...]
 //   sections: operations, monitor, desktop, modems, receiver
+// Exit status 0 whether or not the figures meet their goals; 1 when a benchmark did not work.
 #include <stdlib.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -102,5 +103,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "bench: JSON in " << jsonPath << "\n";
+  if (context.report.AnyBroken()) {
+    std::cerr << "vesk_bench: a benchmark did not work (see \"failed\" or \"not measured\" above)\n";
+    return 1;
+  }
   return 0;
 }

@@ -14,6 +14,7 @@ struct Figure {
   std::string goal;             // the goal as text, "<= 1.049"
   std::optional<bool> met;      // nothing: no goal for this figure
   std::string detail;           // what was measured, in words and numbers
+  bool broken = false;          // the benchmark itself did not work (not a missed goal)
   nlohmann::json data = nlohmann::json::object();  // the raw numbers, for the JSON file
 };
 
@@ -21,6 +22,9 @@ class BenchReport {
  public:
   void Add(Figure figure) { m_figures.push_back(std::move(figure)); }
   const std::vector<Figure>& Figures() const { return m_figures; }
+  // True when a benchmark did not work: a program failed to start, ended with an error or
+  // did not report its figures. A missed goal is not a broken benchmark.
+  bool AnyBroken() const;
   // One Markdown table of every figure.
   std::string Markdown() const;
   // {"figures": [...], plus the facts of the run given in `run`}.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,9 +101,12 @@ bool ChildProcess::Pump(int timeoutMs) {
 void ChildProcess::Reap(bool block) {
   if (m_ended || m_pid <= 0) return;
   int status = 0;
-  const pid_t done = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+  rusage usage{};
+  const pid_t done = ::wait4(m_pid, &status, block ? 0 : WNOHANG, &usage);
   if (done != m_pid) return;
   m_endedAt = BenchClock::now();
+  m_cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   m_ended = true;
   m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

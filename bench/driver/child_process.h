@@ -44,6 +44,8 @@ class ChildProcess {
   BenchClock::time_point Started() const { return m_started; }
   BenchClock::time_point EndedAt() const { return m_endedAt; }
   double Seconds() const { return std::chrono::duration<double>(m_endedAt - m_started).count(); }
+  // CPU time (user and system) the child used, known once it has ended.
+  double CpuSeconds() const { return m_cpuSeconds; }
   const std::string& Out() const { return m_out; }
   const std::string& Err() const { return m_err; }
   // Complete lines of stdout so far.
@@ -60,6 +62,7 @@ class ChildProcess {
   int m_errFd = -1;
   bool m_ended = false;
   int m_exitCode = -1;
+  double m_cpuSeconds = 0;
   BenchClock::time_point m_started{};
   BenchClock::time_point m_endedAt{};
   BenchClock::time_point m_lastOutLine{};

@@ -33,6 +33,13 @@ std::optional<double> Number(const std::map<std::string, std::string>& values, c
   return std::strtod(it->second.c_str(), nullptr);
 }
 
+// Milliseconds from the start of the process to a moment the harness reported.
+std::string Since(const std::map<std::string, std::string>& values, const std::string& key, const ChildProcess& gui) {
+  const auto at = Number(values, key);
+  if (!at) return "?";
+  return Fixed((*at - static_cast<double>(MonotonicUs(gui.Started()))) / 1000, 0) + " ms";
+}
+
 std::string Platform() {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   std::string platform = qpa && *qpa ? qpa : (std::getenv("DISPLAY") ? "xcb" : "default");
@@ -51,6 +58,7 @@ void AddFigure(BenchContext& context, const std::string& name, std::optional<dou
   f.goal = "<= " + Fixed(goal, decimals) + (unit.empty() ? "" : " " + unit);
   f.met = value && *value <= goal;
   f.detail = value ? detail : "not measured" + (failure.empty() ? "" : ": " + failure);
+  f.broken = !value || !failure.empty();
   if (value) f.data = {{"value", *value}};
   context.report.Add(f);
 }
@@ -94,7 +102,10 @@ void RunDesktopBench(BenchContext& context) {
 
   const auto paint = Number(values, "first_paint_us");
   AddFigure(context, "desktop tool: start to first paint", paint ? std::optional<double>(startSeconds) : std::nullopt,
-            "s", 3, START_GOAL_S, "from the start of the process to the first paint of the main window; " + Platform(),
+            "s", 3, START_GOAL_S,
+            "process start to first paint of the main window: Qt ready at " + Since(values, "app_ready_us", gui) +
+                ", windows built at " + Since(values, "window_built_us", gui) + "; " +
+                Fixed(Number(values, "first_paint_cpu_s").value_or(0) * 1000, 0) + " ms of CPU time in all; " + Platform(),
             failure);
   const auto rssRead = Number(values, "rss_after_read_kb");
   AddFigure(context, "desktop tool: peak RSS after a read", rssRead ? std::optional<double>(*rssRead / 1024) : std::nullopt,

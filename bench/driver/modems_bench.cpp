@@ -87,6 +87,7 @@ void RunModemsBench(BenchContext& context) {
   for (auto& sim : sims) sim->Process().Stop();
   if (!failure.empty() || ratios.empty()) {
     f.met = false;
+    f.broken = true;
     f.detail = "failed: " + failure;
   } else {
     f.value = Median(ratios);

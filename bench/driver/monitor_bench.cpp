@@ -49,6 +49,7 @@ void AddBurstFigures(BenchContext& context, const std::string& who, long events,
                 (result.sim ? ", " + std::to_string(result.sim->discardedBytes) + " B discarded unread at the modem"
                             : ", the modem did not report its burst") +
                 (result.failure.empty() ? "" : "; " + result.failure);
+  lost.broken = !result.sim || !result.failure.empty();
   lost.data = {{"sent", sent},
                {"received", result.received},
                {"outOfOrder", result.outOfOrder},

@@ -58,6 +58,7 @@ const std::vector<OperationCase>& Cases() {
 
 struct Sample {
   double seconds = 0;
+  double cpuSeconds = 0;
   Floor floor;
   double Ratio() const { return floor.seconds > 0 ? seconds / floor.seconds : 0; }
 };
@@ -104,7 +105,7 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
         failure = "exit " + std::to_string(ctl.ExitCode()) + ": " + LastLine(ctl.Err());
         break;
       }
-      samples.push_back({ctl.Seconds(), ComputeFloor(ParseTrace(ctl.Err()), line, rules)});
+      samples.push_back({ctl.Seconds(), ctl.CpuSeconds(), ComputeFloor(ParseTrace(ctl.Err()), line, rules)});
     }
     Figure figure;
     figure.section = "operations";
@@ -114,6 +115,7 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
       figure.met = false;
       figure.goal = "<= 1.02 x floor + 5 ms per command";
       figure.detail = "failed: " + failure;
+      figure.broken = true;
       context.report.Add(figure);
       continue;
     }
@@ -128,12 +130,15 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
                     std::to_string(s.floor.bytesReceived) + " B in)" +
                     (s.floor.pauseSeconds > 0 ? " + pauses " + Fixed(s.floor.pauseSeconds * 1000, 0) + " ms" : "") +
                     (s.floor.modemSeconds > 0 ? " + modem " + Fixed(s.floor.modemSeconds * 1000) + " ms" : "") +
-                    "; " + std::to_string(s.floor.commands) + " commands";
+                    "; " + std::to_string(s.floor.commands) + " commands; veskctl used " +
+                    Fixed(s.cpuSeconds * 1000) + " ms CPU";
     if (samples.size() > 1) figure.detail += "; median of " + std::to_string(samples.size());
     nlohmann::json runsJson = nlohmann::json::array();
-    for (const Sample& r : samples) runsJson.push_back({{"seconds", r.seconds}, {"ratio", r.Ratio()}});
+    for (const Sample& r : samples)
+      runsJson.push_back({{"seconds", r.seconds}, {"cpuSeconds", r.cpuSeconds}, {"ratio", r.Ratio()}});
     figure.data = {{"baud", baud},
                    {"measuredSeconds", s.seconds},
+                   {"cpuSeconds", s.cpuSeconds},
                    {"floorSeconds", s.floor.seconds},
                    {"wireSeconds", s.floor.wireSeconds},
                    {"pauseSeconds", s.floor.pauseSeconds},
@@ -149,9 +154,29 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
   sim.Process().Stop();
 }
 
+// What any veskctl run costs before it touches a port: start, parsing, exit.
+void MeasureProcessStart(BenchContext& context, int runs) {
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    ChildProcess ctl;
+    if (!ctl.Start({context.veskctl, "--version"}) || !ctl.Wait(30000) || ctl.ExitCode() != 0) return;
+    seconds.push_back(ctl.Seconds());
+  }
+  Figure f;
+  f.section = "operations";
+  f.name = "veskctl start and exit (--version), for reference";
+  f.value = Median(seconds) * 1000;
+  f.unit = "ms";
+  f.decimals = 1;
+  f.detail = "median of " + std::to_string(runs) + " runs; the fixed cost inside every figure above";
+  f.data = {{"seconds", seconds}};
+  context.report.Add(f);
+}
+
 }  // namespace
 
 void RunOperationBench(BenchContext& context) {
   const int runs = context.quick ? 1 : 3;
+  MeasureProcessStart(context, context.quick ? 3 : 11);
   for (uint32_t baud : {115200u, 9600u}) MeasureAtBaud(context, baud, runs);
 }

@@ -26,6 +26,7 @@ void RunReceiverBench(BenchContext& context) {
   const std::string frames = context.quick ? "20000" : "200000";
   if (!bench.Start({context.receiverBench, frames}) || !bench.Wait(300000) || bench.ExitCode() != 0) {
     f.detail = "failed: " + bench.Err();
+    f.broken = true;
     context.report.Add(f);
     return;
   }
@@ -33,6 +34,7 @@ void RunReceiverBench(BenchContext& context) {
   const size_t at = bench.Out().find(key);
   if (at == std::string::npos) {
     f.detail = "failed: no figure in its output";
+    f.broken = true;
     context.report.Add(f);
     return;
   }

@@ -1,7 +1,10 @@
 // The desktop tool under measurement: the same main window as veskConfig, driven through its
 // real buttons against a vesksim the benchmark driver started. It reports, one "key value" line
 // each on stdout:
-//   first_paint_us        monotonic time of the main window's first paint
+//   app_ready_us          monotonic time when the application object has been made
+//   window_built_us       ... when the main window (with its hidden secondary windows) is built
+//   first_paint_us        ... when the main window is painted for the first time
+//   first_paint_cpu_s     CPU time the process had used by then
 //   rss_after_read_kb     peak resident set after "Прочитать" has finished
 //   cpu_keepalive_s       CPU time of the process while the read holds the port (keep-alive)
 //   cpu_monitor_idle_s    CPU time while monitoring a line without events
@@ -145,6 +148,7 @@ class FirstPaintProbe : public QObject {
     if (!m_seen && event->type() == QEvent::Paint) {
       m_seen = true;
       Report("first_paint_us", std::to_string(MonotonicUs()));
+      Report("first_paint_cpu_s", CpuSeconds());
     }
     return QObject::eventFilter(watched, event);
   }
@@ -247,8 +251,10 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  Report("app_ready_us", std::to_string(MonotonicUs()));
   const Options options = ParseOptions(argc, argv);
   CveskConfigDlg dlg;
+  Report("window_built_us", std::to_string(MonotonicUs()));
   dlg.m_exitProcess = [](int code) { std::_Exit(code); };
   FirstPaintProbe paint;
   dlg.installEventFilter(&paint);

@@ -41,6 +41,14 @@ TEST(BenchReportTest, MarkdownAndJson) {
   EXPECT_TRUE(json["figures"][1]["value"].is_null());
   EXPECT_TRUE(json["figures"][1]["met"].is_null());
   EXPECT_EQ(json["figures"][2]["met"], false);
+  // Missed goals do not break the benchmark; a run that failed does.
+  EXPECT_FALSE(report.AnyBroken());
+  Figure failed = read;
+  failed.value.reset();
+  failed.broken = true;
+  report.Add(failed);
+  EXPECT_TRUE(report.AnyBroken());
+  EXPECT_EQ(report.Json({})["figures"][3]["broken"], true);
 }
 
 }  // namespace
