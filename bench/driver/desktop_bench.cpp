@@ -129,7 +129,10 @@ void RunDesktopBench(BenchContext& context) {
   AddBurstFigures(context, "monitor window", events, burst);
   const auto delay = Number(values, "max_loop_delay_ms");
   AddFigure(context, "monitor window: largest UI event-loop delay while rows arrive", delay, "ms", 1, LOOP_DELAY_GOAL_MS,
-            "lateness of a 10 ms timer on the UI thread", failure);
+            "lateness of a 10 ms timer on the UI thread; the largest ended " +
+                Fixed(Number(values, "max_loop_delay_at_s").value_or(0), 2) + " s into the burst, " +
+                Fixed(Number(values, "loop_delays_over_50ms").value_or(0), 0) + " delays above 50 ms",
+            failure);
   const auto rssRows = Number(values, "rss_after_rows_kb");
   AddFigure(context, "desktop tool: peak RSS after " + std::to_string(events) + " monitor rows",
             rssRows ? std::optional<double>(*rssRows / 1024) : std::nullopt, "MB", 1, RSS_GOAL_MB,

@@ -13,6 +13,7 @@
 // Usage: vesk_gui_bench --port COMn --sim-pid PID --events N --cpu-seconds S
 #include <signal.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -75,6 +76,13 @@ long PeakRssKb() {
   return -1;
 }
 
+// CPU time of the calling thread.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -123,22 +131,34 @@ class LoopDelayProbe {
     m_timer.setInterval(periodMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       const double late = static_cast<double>(m_clock.nsecsElapsed()) / 1e6 - m_periodMs;
-      if (late > m_maxMs) m_maxMs = late;
+      if (late > m_maxMs) {
+        m_maxMs = late;
+        m_maxAtS = static_cast<double>(m_since.nsecsElapsed()) / 1e9;
+      }
+      if (late > 50) ++m_over50;
+      if (late > 20 && std::getenv("VESK_BENCH_DEBUG")) std::fprintf(stderr, "late %.1f ms at %.3f s\n", late, static_cast<double>(m_since.nsecsElapsed()) / 1e9);
       m_clock.restart();
     });
   }
   void Start() {
     m_clock.start();
+    m_since.start();
     m_timer.start();
   }
   void Stop() { m_timer.stop(); }
   double MaxMs() const { return m_maxMs; }
+  // When the largest delay ended, seconds after the start; how many delays passed 50 ms.
+  double MaxAtSeconds() const { return m_maxAtS; }
+  long Over50() const { return m_over50; }
 
  private:
   int m_periodMs;
   QTimer m_timer;
   QElapsedTimer m_clock;
+  QElapsedTimer m_since;
   double m_maxMs = 0;
+  double m_maxAtS = 0;
+  long m_over50 = 0;
 };
 
 // First paint of the main window: the moment the user sees the tool.
@@ -212,6 +232,8 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
     lastRowSeconds = static_cast<double>(sinceStart.nsecsElapsed()) / 1e9;
   });
   LoopDelayProbe probe(10);
+  const double burstCpu = CpuSeconds();
+  const double burstUiCpu = ThreadCpuSeconds();
   sinceStart.start();
   probe.Start();
   ::kill(o.simPid, SIGUSR1);
@@ -223,6 +245,8 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   },
           static_cast<int>(lineSeconds * 1000) * 4 + 60000, 50);
   probe.Stop();
+  Report("burst_cpu_s", CpuSeconds() - burstCpu);
+  Report("burst_ui_cpu_s", ThreadCpuSeconds() - burstUiCpu);
   // The last row's other columns follow its insertion.
   WaitFor([&] {
     const int n = list->topLevelItemCount();
@@ -244,6 +268,8 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   Report("rows_out_of_order", static_cast<double>(outOfOrder));
   Report("rows_seconds", lastRowSeconds);
   Report("max_loop_delay_ms", probe.MaxMs());
+  Report("max_loop_delay_at_s", probe.MaxAtSeconds());
+  Report("loop_delays_over_50ms", static_cast<double>(probe.Over50()));
   Report("rss_after_rows_kb", static_cast<double>(PeakRssKb()));
 }
 

@@ -55,6 +55,8 @@ bool veskMonitor::OnInitDialog() {
   SetUpColumns(m_eventList, EVENT_COLUMNS, BaseUnitX());
   // One scroll step is one row.
   m_eventList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // Rows of one line each, so that a long log lays out quickly.
+  m_eventList->setUniformRowHeights(true);
   m_rows = std::make_unique<QtEventList>(m_eventList);
   return true;
 }
@@ -107,16 +109,18 @@ void veskMonitor::StopMonitoring() {
   ItemAs<QPushButton>(IDC_MONITOR_STOP)->setEnabled(false);
   m_stopRequested = 1;
   m_session.StopListening();
-  // The listener may be adding a row, which needs this thread. The stop is asked for again
+  // The worker may be writing a status text, which needs this thread. The stop is asked for again
   // after every look, since the listener sets its flag to 1 when it starts.
   m_session.WaitUntilIdle(m_workerIdle, WORKER_POLL_MS, [this] { m_session.StopListening(); });
+  // Every event the listener received is in the list before monitoring counts as stopped.
+  m_rows->Flush();
   m_session.ReleasePort();
   m_session.SetControlsEnabled(true);
   m_session.Status().SetText(window_texts::MONITORING_STOPPED);
   m_monitoring = 0;
 }
 
-void veskMonitor::ClearEvents() { m_eventList->clear(); }
+void veskMonitor::ClearEvents() { m_rows->Clear(); }
 
 // The port stays open when the worker ends; StopMonitoring releases it.
 int veskMonitor::MonitorWorker(veskMonitor* window) {

@@ -1,6 +1,7 @@
 // The monitor window against vesksim: injected start and error events in the log, stopping
 // (also before the listener starts and by closing the window), a port that cannot be opened.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDate>
 #include <QRegularExpression>
@@ -111,6 +112,26 @@ TEST_F(MonitorWindowTest, InjectedEventsAppearAsRowsAndStopBringsTheControlsBack
   // The rows stay; a new run appends to them.
   const size_t kept = rows.size();
   EXPECT_EQ(static_cast<size_t>(List()->topLevelItemCount()), kept);
+}
+
+TEST_F(MonitorWindowTest, EventsBackToBackAtTheLineRateAreAllShownInOrder) {
+  constexpr int EVENTS = 2000;
+  StartWith({"--line-rate", "--event-burst", std::to_string(EVENTS), "--event", "start:16", "--event", "error:8"});
+  ShowMonitor();
+  Click(Monitor(), IDC_MONITOR_START);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
+  m_sim.Signal(SIGUSR1);
+  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= EVENTS; }, 120000))
+      << List()->topLevelItemCount() << " rows";
+  Click(Monitor(), IDC_MONITOR_STOP);
+  ExpectStopped();
+  const auto rows = Rows(List());
+  ASSERT_EQ(rows.size(), static_cast<size_t>(EVENTS));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const bool start = i % 2 == 0;
+    ASSERT_EQ(rows[i][1], start ? "Start" : "Error") << i;
+    ASSERT_EQ(rows[i][2], QString::fromUtf8(start ? START_16 : ERROR_8)) << i;
+  }
 }
 
 TEST_F(MonitorWindowTest, StartOnAPortThatCannotBeOpenedStaysRunningUntilStop) {

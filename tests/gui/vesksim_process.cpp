@@ -92,6 +92,10 @@ void VesksimProcess::Stop() {
   }
 }
 
+void VesksimProcess::Signal(int signal) {
+  if (m_pid > 0) ::kill(m_pid, signal);
+}
+
 const std::string& VesksimProcess::Log() {
   char buffer[4096];
   ssize_t n = 0;

@@ -18,6 +18,8 @@ class VesksimProcess {
   bool Start(int comNumber, const std::string& statePath, const std::vector<std::string>& extra = {});
   // SIGTERM to the child, then waits for it.
   void Stop();
+  // A signal to the running child (SIGUSR1 starts a burst of events, SIGHUP restarts it).
+  void Signal(int signal);
 
   // What vesksim wrote on stderr so far (with --verbose: every request "< 3C ..." and answer).
   const std::string& Log();
