@@ -1,6 +1,7 @@
 // Several modems: `write --profile` on eight virtual modems at once against one modem alone.
 // Runs only when veskctl drives several ports (its help shows --ports).
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -56,27 +57,27 @@ void RunModemsBench(BenchContext& context) {
     sims.push_back(std::move(sim));
   }
   const std::vector<std::string> line{"-b", "115200", "--parity", "none", "--data-bits", "8", "--stop-bits", "1"};
-  const std::string profile = context.folder + "/profile.json";
-  if (failure.empty()) {
-    ChildProcess read;
-    std::vector<std::string> args{context.veskctl, "-p", sims[0]->ComName(), "--quiet", "--json"};
-    args.insert(args.end(), line.begin(), line.end());
-    args.push_back("read");
-    if (!read.Start(args) || !read.Wait(30000) || read.ExitCode() != 0) failure = "read --json failed: " + read.Err();
-    std::ofstream(profile) << read.Out();
-  }
+  // Every write changes every group: each profile differs from all before it.
+  int profiles = 0;
+  auto profile = [&] {
+    const int k = profiles++;
+    const std::string path = context.folder + "/profile" + std::to_string(k) + ".json";
+    char text[128];
+    std::snprintf(text, sizeof text, "{\"panId\":\"%04x\",\"channels\":[%d],\"uart\":{\"timeoutMs\":%d}}\n",
+                  0x0a00 + k, 1 + k % 16, 20 + k);
+    std::ofstream(path) << text;
+    return path;
+  };
   const int runs = context.quick ? 1 : 3;
   std::vector<double> ratios;
   nlohmann::json samples = nlohmann::json::array();
-  // Every write changes the interface time-out, so that every modem has something to write.
-  int timeout = 20;
   for (int run = 0; run < runs && failure.empty(); ++run) {
     std::vector<std::string> one{context.veskctl, "-p", sims[0]->ComName(), "--quiet"};
     one.insert(one.end(), line.begin(), line.end());
-    one.insert(one.end(), {"write", "--profile", profile, "--uart-timeout", std::to_string(timeout++)});
+    one.insert(one.end(), {"write", "--profile", profile()});
     std::vector<std::string> eight{context.veskctl, "--ports", ports, "--quiet"};
     eight.insert(eight.end(), line.begin(), line.end());
-    eight.insert(eight.end(), {"write", "--profile", profile, "--uart-timeout", std::to_string(timeout++)});
+    eight.insert(eight.end(), {"write", "--profile", profile()});
     const auto single = Run(one, &failure);
     if (!single) break;
     const auto all = Run(eight, &failure);

@@ -34,10 +34,16 @@ const std::vector<OperationCase>& Cases() {
       {"read", true, true, [](const std::string&, int) { return std::vector<std::string>{"read"}; }},
       {"write (all groups, save)", true, false,
        [](const std::string& baud, int run) {
-         // Every group is given, so every group is written; the time-out differs per run.
-         return std::vector<std::string>{"write",        "--pan-id",          "1a2b", "--channels", "all",
-                                         "--uart-baud",  baud,                "--uart-parity", "none",
-                                         "--uart-stop-bits", "1",            "--uart-data-bits", "8",
+         // Every group gets a value the modem does not hold yet, so every group is written.
+         char panId[8];
+         std::snprintf(panId, sizeof panId, "%04x", 0x1a00 + run + 1);
+         return std::vector<std::string>{"write",
+                                         "--pan-id", panId,
+                                         "--channels", "1-" + std::to_string(15 - run),
+                                         "--uart-baud", baud,
+                                         "--uart-parity", "none",
+                                         "--uart-stop-bits", "1",
+                                         "--uart-data-bits", "8",
                                          "--uart-timeout", std::to_string(20 + run)};
        }},
       {"net-state", true, false, [](const std::string&, int) { return std::vector<std::string>{"net-state"}; }},
