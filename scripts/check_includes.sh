@@ -2,7 +2,8 @@
 # Fails when a file includes a layer it may not use. Directions:
 #   core <- serial <- protocol <- modem <- profile;  settings uses core and serial;
 #   the desktop tool: resources <- ui <- session <- windows <- app, the session and the
-#   windows on modem; tools, tests and benchmarks use the core libraries, never the desktop tool.
+#   windows on modem; tools, tests and benchmarks use the core libraries, never the desktop tool
+#   (except the harnesses in a gui/ folder, tests/gui and bench/gui, that drive it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +36,7 @@ for rule in "${rules[@]}"; do
   while IFS= read -r hit; do
     echo "wrong include direction: $hit" >&2
     status=1
-  done < <(grep -rnE --include='*.h' --include='*.cpp' "$pattern" "$folder" || true)
+  done < <(grep -rnE --include='*.h' --include='*.cpp' --exclude-dir=gui "$pattern" "$folder" || true)
 done
 [ "$status" -eq 0 ] && echo "include directions: ok"
 exit "$status"
