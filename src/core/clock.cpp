@@ -1,5 +1,7 @@
 #include "core/clock.h"
 
+#include "core/local_calendar.h"
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -19,8 +21,7 @@ class SteadyClock final : public Clock {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t secs = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
+    const std::tm tm = LocalCalendar(secs);
     LocalTime t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;

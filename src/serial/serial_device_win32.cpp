@@ -1,29 +1,12 @@
 // The serial device on Windows: a comm handle with its DCB and COMMTIMEOUTS.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <string>
 
 #include "core/text_convert.h"
+#include "serial/comm_api_win32.h"
 #include "serial/serial_device.h"
 #include "serial/serial_texts.h"
 
 namespace {
-
-// A read of one byte ends 300 ms after it started, or 40 ms after a byte if more follow;
-// a write of n bytes ends after 100 + 10·n ms.
-constexpr COMMTIMEOUTS PORT_TIMEOUTS = {
-    40,   // ReadIntervalTimeout
-    0,    // ReadTotalTimeoutMultiplier
-    300,  // ReadTotalTimeoutConstant
-    10,   // WriteTotalTimeoutMultiplier
-    100,  // WriteTotalTimeoutConstant
-};
 
 SerialErrorKind KindOfError(DWORD err) {
   switch (err) {
@@ -66,7 +49,7 @@ SerialOpenFailure SystemOpenFailure(DWORD err) { return SerialOpenFailure{KindOf
 
 class Win32SerialDevice final : public SerialDevice {
  public:
-  Win32SerialDevice() = default;
+  explicit Win32SerialDevice(std::unique_ptr<CommApi> api) : m_api(std::move(api)) {}
   ~Win32SerialDevice() override { Close(); }
   Win32SerialDevice(const Win32SerialDevice&) = delete;
   Win32SerialDevice& operator=(const Win32SerialDevice&) = delete;
@@ -81,6 +64,9 @@ class Win32SerialDevice final : public SerialDevice {
   SerialErrorKind LastOpenErrorKind() const override { return m_failure.kind; }
 
  private:
+  bool FailOpen(SerialOpenFailure failure);
+
+  std::unique_ptr<CommApi> m_api;
   HANDLE m_handle = INVALID_HANDLE_VALUE;
   DCB m_savedDcb{};
   DCB m_dcb{};
@@ -100,49 +86,47 @@ bool Win32SerialDevice::Open(const std::string& path, const LineSettings& settin
     return false;
   }
 
-  // Read and write, no sharing (exclusive), open existing only. The path is the device
-  // name itself ("\\.\COM3"): Windows resolves it.
-  m_handle = CreateFileW(FromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Read and write, no sharing (exclusive), open existing only.
+  m_handle = m_api->Open(FromUtf8(path));
   if (m_handle == INVALID_HANDLE_VALUE) {
-    m_failure = SystemOpenFailure(GetLastError());
+    m_failure = SystemOpenFailure(m_api->LastError());
     return false;
   }
 
   ZeroMemory(&m_savedDcb, sizeof m_savedDcb);
-  ZeroMemory(&m_dcb, sizeof m_dcb);
   m_savedDcb.DCBlength = sizeof(DCB);
-  m_dcb.DCBlength = sizeof(DCB);
-  bool configured = GetCommState(m_handle, &m_savedDcb) && GetCommState(m_handle, &m_dcb);
-  if (configured) {
-    // Only the four line settings change; flow control and every other member stay.
-    m_dcb.BaudRate = settings.baudRate;
-    m_dcb.ByteSize = settings.byteSize;
-    m_dcb.Parity = settings.parity;
-    m_dcb.StopBits = settings.stopBits;
-    configured = SetCommState(m_handle, &m_dcb) && GetCommState(m_handle, &m_dcb);
+  if (!m_api->GetState(m_handle, &m_savedDcb)) {
+    // Opened, but no line settings to take: not a serial port (or a broken driver).
+    return FailOpen({SerialErrorKind::NotSerial, SERIAL_TEXT_NOT_SERIAL});
   }
-  if (!configured) {
-    // The saved settings are not written back: they were never changed.
-    const DWORD err = GetLastError();
-    CloseHandle(m_handle);
-    m_handle = INVALID_HANDLE_VALUE;
-    m_failure = err == ERROR_INVALID_PARAMETER ? SerialOpenFailure{SerialErrorKind::NotSupported, SERIAL_TEXT_BAD_SETTINGS}
-                                               : SystemOpenFailure(err);
-    return false;
+  // The four line settings on top of the driver's own, software flow control off; every
+  // other member stays as found.
+  m_dcb = WorkingDcb(m_savedDcb, settings);
+  if (!m_api->SetState(m_handle, &m_dcb) || !m_api->GetState(m_handle, &m_dcb)) {
+    const DWORD err = m_api->LastError();
+    return FailOpen(err == ERROR_INVALID_PARAMETER ? SerialOpenFailure{SerialErrorKind::NotSupported, SERIAL_TEXT_BAD_SETTINGS}
+                                                   : SystemOpenFailure(err));
   }
 
   m_timeouts = PORT_TIMEOUTS;
-  SetCommTimeouts(m_handle, &m_timeouts);  // result ignored
-  PurgeComm(m_handle, PURGE_RXCLEAR);
-  PurgeComm(m_handle, PURGE_TXCLEAR);
+  m_api->SetTimeouts(m_handle, &m_timeouts);  // result ignored
+  m_api->Purge(m_handle, PURGE_RXCLEAR);
+  m_api->Purge(m_handle, PURGE_TXCLEAR);
   return true;
+}
+
+// The saved settings are not written back: they were never changed.
+bool Win32SerialDevice::FailOpen(SerialOpenFailure failure) {
+  m_api->Close(m_handle);
+  m_handle = INVALID_HANDLE_VALUE;
+  m_failure = std::move(failure);
+  return false;
 }
 
 void Win32SerialDevice::Close() {
   if (!IsOpen()) return;
-  SetCommState(m_handle, &m_savedDcb);  // result ignored
-  CloseHandle(m_handle);
+  m_api->SetState(m_handle, &m_savedDcb);  // result ignored
+  m_api->Close(m_handle);
   m_handle = INVALID_HANDLE_VALUE;
 }
 
@@ -150,25 +134,30 @@ uint32_t Win32SerialDevice::ClearErrors() {
   if (!IsOpen()) return 0;
   DWORD errors = 0;
   COMSTAT status{};
-  if (!ClearCommError(m_handle, &errors, &status)) return 0;
+  if (!m_api->ClearError(m_handle, &errors, &status)) return 0;
   return static_cast<uint32_t>(errors);
 }
 
 int Win32SerialDevice::ReadByte(uint8_t* byte) {
   if (!IsOpen()) return 0;
   DWORD read = 0;
-  if (!ReadFile(m_handle, byte, 1, &read, nullptr)) return 0;
+  if (!m_api->Read(m_handle, byte, 1, &read)) return 0;
   return read == 1 ? 1 : 0;
 }
 
 size_t Win32SerialDevice::Write(const uint8_t* data, size_t length) {
   if (!IsOpen() || length > MAXDWORD) return 0;
   DWORD written = 0;
-  WriteFile(m_handle, data, static_cast<DWORD>(length), &written, nullptr);
-  return written;
+  // A failed WriteFile counts as nothing written, whatever count it left behind.
+  if (!m_api->Write(m_handle, data, static_cast<DWORD>(length), &written)) return 0;
+  return written <= length ? written : 0;
 }
 
 }  // namespace
 
+std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api) {
+  return std::make_unique<Win32SerialDevice>(std::move(api));
+}
+
 // The comm handle's COMMTIMEOUTS bound its waits: no clock of ours is involved.
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock&) { return std::make_unique<Win32SerialDevice>(); }
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock&) { return MakeWin32SerialDevice(SystemCommApi()); }

@@ -10,6 +10,7 @@ enum class SerialErrorKind {
   NotFound,      // no such port or device
   AccessDenied,  // no permission to open the device
   Busy,          // held by another program (or by this port already)
+  NotSerial,     // opened, but the device has no serial line settings (GetCommState fails)
   NotSupported,  // not a serial device, or line settings it cannot take
   System,        // any other failure of the system
 };

@@ -46,17 +46,17 @@ bool SerialPort::IsOpen() const { return m_handle && m_handle->IsOpen(); }
 
 void SerialPort::SetLineSettings(const LineSettings& settings) {
   m_baudRate = settings.baudRate;
-  m_parity = settings.parity;
+  m_parity = static_cast<uint8_t>(settings.parity);
   m_byteSize = settings.byteSize;
-  m_stopBits = settings.stopBits;
+  m_stopBits = static_cast<uint8_t>(settings.stopBits);
 }
 
 LineSettings SerialPort::GetLineSettings() const {
   LineSettings s;
   s.baudRate = m_baudRate;
-  s.parity = m_parity;
+  s.parity = static_cast<Parity>(m_parity);
   s.byteSize = m_byteSize;
-  s.stopBits = m_stopBits;
+  s.stopBits = static_cast<StopBits>(m_stopBits);
   return s;
 }
 

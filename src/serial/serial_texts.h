@@ -7,6 +7,7 @@ inline constexpr const char* SERIAL_TEXT_UNKNOWN_NAME = "no serial device is kno
 inline constexpr const char* SERIAL_TEXT_IN_USE = "the port is in use by another program";
 inline constexpr const char* SERIAL_TEXT_ALREADY_OPEN = "the port is already open";
 inline constexpr const char* SERIAL_TEXT_NO_DEVICE = "no serial device on this system";
+inline constexpr const char* SERIAL_TEXT_NOT_SERIAL = "the device reports no serial line settings: not a serial port";
 inline constexpr const char* SERIAL_TEXT_BAD_SETTINGS = "the device cannot take these line settings";
 
 // Names of the COM-name map.

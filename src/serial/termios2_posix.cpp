@@ -48,19 +48,19 @@ bool DataBitsFlag(uint8_t byteSize, uint32_t* flag) {
   }
 }
 
-bool ParityFlags(uint8_t parity, uint32_t* flags) {
+bool ParityFlags(Parity parity, uint32_t* flags) {
   switch (parity) {
-    case PARITY_NONE: *flags = 0; return true;
-    case PARITY_ODD: *flags = PARENB | PARODD; return true;
-    case PARITY_EVEN: *flags = PARENB; return true;
+    case Parity::NONE: *flags = 0; return true;
+    case Parity::ODD: *flags = PARENB | PARODD; return true;
+    case Parity::EVEN: *flags = PARENB; return true;
     default: return false;
   }
 }
 
-bool StopBitsFlag(uint8_t stopBits, uint32_t* flag) {
+bool StopBitsFlag(StopBits stopBits, uint32_t* flag) {
   switch (stopBits) {
-    case STOPBITS_ONE: *flag = 0; return true;
-    case STOPBITS_TWO: *flag = CSTOPB; return true;
+    case StopBits::ONE: *flag = 0; return true;
+    case StopBits::TWO: *flag = CSTOPB; return true;
     default: return false;  // 1.5 stop bits
   }
 }

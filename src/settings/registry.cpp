@@ -1,5 +1,7 @@
 #include "settings/registry.h"
 
+#include "core/text_convert.h"
+
 namespace {
 
 wchar_t FoldAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
@@ -27,34 +29,17 @@ std::vector<uint8_t> DwordData(uint32_t value) {
 std::vector<uint8_t> SzData(const std::wstring& text) {
   std::vector<uint8_t> out;
   out.reserve(text.size() * 2 + 2);
-  for (wchar_t wc : text) {
-    const auto c = static_cast<uint32_t>(wc);
-    if (c > 0xFFFF) {  // wide characters of 32 bits: a surrogate pair in UTF-16
-      AppendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
-      AppendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      AppendUnit(out, c);
-    }
-  }
+  for (char16_t unit : WideToUtf16(text)) AppendUnit(out, unit);
   AppendUnit(out, 0);
   return out;
 }
 
 std::wstring SzText(const std::vector<uint8_t>& data) {
-  std::wstring out;
+  std::u16string units;
   for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    uint32_t unit = data[i] | (static_cast<uint32_t>(data[i + 1]) << 8);
+    const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     if (unit == 0) break;
-    if constexpr (sizeof(wchar_t) >= 4) {
-      if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < data.size()) {
-        const uint32_t low = data[i + 2] | (static_cast<uint32_t>(data[i + 3]) << 8);
-        if (low >= 0xDC00 && low < 0xE000) {
-          unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-          i += 2;
-        }
-      }
-    }
-    out += static_cast<wchar_t>(unit);
+    units += unit;
   }
-  return out;
+  return Utf16ToWide(units);
 }

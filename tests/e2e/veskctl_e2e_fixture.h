@@ -81,7 +81,7 @@ class VeskE2eTest : public ::testing::Test {
     return Ctl(args);
   }
   nlohmann::json StateFile(int com = 1) {
-    std::ifstream in(m_folder.Path() + "/veskConfig/vesksim/com" + std::to_string(com) + ".json");
+    std::ifstream in(m_folder.Path() + "/veskConfig/vesksim/modem-com" + std::to_string(com) + ".json");
     return nlohmann::json::parse(in);
   }
   // Requests a virtual modem has received so far.

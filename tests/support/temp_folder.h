@@ -1,22 +1,30 @@
 #pragma once
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
-// A fresh folder under $VESK_TEST_TMP (or /tmp), removed with its content at the end.
+#include "test_environment.h"
+
+// A fresh folder under $VESK_TEST_TMP (or the system's temporary folder), removed with its
+// content at the end.
 class TempFolder {
  public:
   TempFolder() {
     const char* base = std::getenv("VESK_TEST_TMP");
-    const std::string root = (base && base[0] != '\0') ? base : "/tmp";
+    const std::string root =
+        (base && base[0] != '\0') ? std::string(base) : std::filesystem::temp_directory_path().generic_string();
     std::filesystem::create_directories(root);
-    std::string pattern = root + "/vesk-XXXXXX";
-    if (::mkdtemp(pattern.data())) m_path = pattern;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+      const std::string candidate = root + "/vesk-" + std::to_string(random() % 1000000000);
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) m_path = candidate;  // false: it existed
+    }
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -37,13 +45,13 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;
-    ::setenv(name, value.c_str(), 1);
+    SetEnvironmentValue(name, value);
   }
   ~ScopedEnv() {
     if (m_old) {
-      ::setenv(m_name, m_old->c_str(), 1);
+      SetEnvironmentValue(m_name, *m_old);
     } else {
-      ::unsetenv(m_name);
+      UnsetEnvironmentValue(m_name);
     }
   }
   ScopedEnv(const ScopedEnv&) = delete;

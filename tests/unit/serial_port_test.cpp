@@ -42,7 +42,7 @@ TEST_F(SerialPortTest, ConstructionLeavesTheDeviceAlone) {
 }
 
 TEST_F(SerialPortTest, OpenHandsPathAndLineSettingsToTheDevice) {
-  const LineSettings settings{14400, PARITY_ODD, 9, STOPBITS_TWO};
+  const LineSettings settings{14400, Parity::ODD, 9, StopBits::TWO};
   m_port->SetLineSettings(settings);
   ASSERT_EQ(m_port->Open(), 0);
   EXPECT_TRUE(m_port->IsOpen());

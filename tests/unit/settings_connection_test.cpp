@@ -154,19 +154,19 @@ struct IndexCase {
 
 // Every item of the four connection lists, no selection (-1) and an index past each list.
 const IndexCase kIndexCases[] = {
-    {0, 0, 0, 0, {1200, PARITY_NONE, 8, STOPBITS_ONE}},
-    {1, 1, 1, 1, {2400, PARITY_EVEN, 9, STOPBITS_TWO}},
-    {2, 2, 0, 0, {4800, PARITY_ODD, 8, STOPBITS_ONE}},
-    {3, 0, 0, 1, {9600, PARITY_NONE, 8, STOPBITS_TWO}},
-    {4, 1, 0, 0, {14400, PARITY_EVEN, 8, STOPBITS_ONE}},
-    {5, 2, 1, 0, {19200, PARITY_ODD, 9, STOPBITS_ONE}},
-    {6, 0, 0, 0, {38400, PARITY_NONE, 8, STOPBITS_ONE}},
-    {7, 0, 0, 0, {115200, PARITY_NONE, 8, STOPBITS_ONE}},
-    {-1, -1, -1, -1, {115200, PARITY_NONE, 8, STOPBITS_ONE}},
-    {8, 3, 2, 2, {115200, PARITY_NONE, 8, STOPBITS_ONE}},
-    {-1, 2, -1, 1, {115200, PARITY_ODD, 8, STOPBITS_TWO}},
-    {3, -1, 1, -1, {9600, PARITY_NONE, 9, STOPBITS_ONE}},
-    {100, -7, 100, -7, {115200, PARITY_NONE, 8, STOPBITS_ONE}},
+    {0, 0, 0, 0, {1200, Parity::NONE, 8, StopBits::ONE}},
+    {1, 1, 1, 1, {2400, Parity::EVEN, 9, StopBits::TWO}},
+    {2, 2, 0, 0, {4800, Parity::ODD, 8, StopBits::ONE}},
+    {3, 0, 0, 1, {9600, Parity::NONE, 8, StopBits::TWO}},
+    {4, 1, 0, 0, {14400, Parity::EVEN, 8, StopBits::ONE}},
+    {5, 2, 1, 0, {19200, Parity::ODD, 9, StopBits::ONE}},
+    {6, 0, 0, 0, {38400, Parity::NONE, 8, StopBits::ONE}},
+    {7, 0, 0, 0, {115200, Parity::NONE, 8, StopBits::ONE}},
+    {-1, -1, -1, -1, {115200, Parity::NONE, 8, StopBits::ONE}},
+    {8, 3, 2, 2, {115200, Parity::NONE, 8, StopBits::ONE}},
+    {-1, 2, -1, 1, {115200, Parity::ODD, 8, StopBits::TWO}},
+    {3, -1, 1, -1, {9600, Parity::NONE, 9, StopBits::ONE}},
+    {100, -7, 100, -7, {115200, Parity::NONE, 8, StopBits::ONE}},
 };
 
 TEST(LineSettingsFromIndexesTest, MapsEveryListIndexAndDefaultsTheRest) {
@@ -230,11 +230,11 @@ TEST(ConnectionSettingsTest, LoadConnectionChoiceGivesPortAndLineSettings) {
                                         Index(VALUE_LAST_COM_BDATA, 0)};
   const ConnectionChoice choice = LoadConnectionChoice(registry);
   EXPECT_EQ(choice.portName, L"COM4");
-  EXPECT_EQ(choice.line, (LineSettings{14400, PARITY_ODD, 8, STOPBITS_TWO}));
+  EXPECT_EQ(choice.line, (LineSettings{14400, Parity::ODD, 8, StopBits::TWO}));
 
   MemoryRegistry empty;
   const ConnectionChoice defaults = LoadConnectionChoice(empty);
   EXPECT_EQ(defaults.portName, L"");
   EXPECT_EQ(defaults.speedIndex, 7);
-  EXPECT_EQ(defaults.line, (LineSettings{115200, PARITY_NONE, 8, STOPBITS_ONE}));
+  EXPECT_EQ(defaults.line, (LineSettings{115200, Parity::NONE, 8, StopBits::ONE}));
 }

@@ -27,12 +27,12 @@ TEST(VeskctlCliTest, DefaultsAreTheStoredChoices) {
   ASSERT_TRUE(p.result.request);
   EXPECT_EQ(p.result.request->command, CtlCommand::Read);
   EXPECT_EQ(p.result.request->portName, L"COM4");
-  EXPECT_EQ(p.result.request->line, (LineSettings{9600, PARITY_EVEN, 8, STOPBITS_TWO}));
+  EXPECT_EQ(p.result.request->line, (LineSettings{9600, Parity::EVEN, 8, StopBits::TWO}));
 
   const auto q = Parse({"-p", "/dev/pts/7", "-b", "38400", "--stop-bits", "2", "net-state", "--json", "--quiet"});
   ASSERT_TRUE(q.result.request);
   EXPECT_EQ(q.result.request->portName, L"/dev/pts/7");
-  EXPECT_EQ(q.result.request->line, (LineSettings{38400, PARITY_NONE, 8, STOPBITS_TWO}));
+  EXPECT_EQ(q.result.request->line, (LineSettings{38400, Parity::NONE, 8, StopBits::TWO}));
   EXPECT_TRUE(q.result.request->json);
   EXPECT_TRUE(q.result.request->quiet);
   EXPECT_FALSE(q.result.request->trace);

@@ -150,9 +150,9 @@ TEST(VeskctlOutputTest, LineSettingsAndTheirOptions) {
     const char* options;
   };
   const Case cases[] = {
-      {{115200, PARITY_NONE, 8, STOPBITS_ONE}, "115200 8N1", "-b 115200"},
-      {{9600, PARITY_EVEN, 8, STOPBITS_ONE}, "9600 8E1", "-b 9600 --parity even"},
-      {{1200, PARITY_ODD, 9, STOPBITS_TWO}, "1200 9O2", "-b 1200 --parity odd --data-bits 9 --stop-bits 2"},
+      {{115200, Parity::NONE, 8, StopBits::ONE}, "115200 8N1", "-b 115200"},
+      {{9600, Parity::EVEN, 8, StopBits::ONE}, "9600 8E1", "-b 9600 --parity even"},
+      {{1200, Parity::ODD, 9, StopBits::TWO}, "1200 9O2", "-b 1200 --parity odd --data-bits 9 --stop-bits 2"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LineSettingsText(c.line), c.text);
@@ -211,7 +211,7 @@ TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
                            0x00, 0xFF, 0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E,       // noise, DEVICE START
                            0x3C, 0x48, 0x01, 0x00, 0x49, 0x3E, 0x3C, 0x4A, -1}),  // answer, a cut frame
                        [&](const std::string& line) { err += line + "\n"; });
-  ASSERT_TRUE(device.Open("/dev/ttyUSB0", LineSettings{9600, PARITY_EVEN, 8, STOPBITS_ONE}));
+  ASSERT_TRUE(device.Open("/dev/ttyUSB0", LineSettings{9600, Parity::EVEN, 8, StopBits::ONE}));
   const uint8_t request[] = {0x3C, 0x08, 0x00, 0x08, 0x3E};
   device.Write(request, sizeof request);
   uint8_t byte;

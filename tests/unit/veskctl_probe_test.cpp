@@ -16,7 +16,7 @@ namespace {
 
 // What every device opened during a probe shares: the modem's own line and what it heard.
 struct Line {
-  LineSettings modem{9600, PARITY_EVEN, 8, STOPBITS_ONE};
+  LineSettings modem{9600, Parity::EVEN, 8, StopBits::ONE};
   bool parityRefused = false;  // like a pseudo-terminal of some kernels
   std::vector<LineSettings> opened;
   std::vector<int64_t> tryStartMs;
@@ -28,7 +28,7 @@ class ProbeDevice : public SerialDevice {
  public:
   ProbeDevice(Line& line, VirtualClock& clock) : m_line(line), m_clock(clock) {}
   bool Open(const std::string&, const LineSettings& settings) override {
-    if (m_line.parityRefused && settings.parity != PARITY_NONE) {
+    if (m_line.parityRefused && settings.parity != Parity::NONE) {
       m_kind = SerialErrorKind::NotSupported;
       return false;
     }
@@ -80,26 +80,26 @@ struct Probe {
   CtlLog log{err};
   StreamStatusLine status{log, false};
   ProbeResult Run() {
-    return ProbeLine(L"COM1", [&] { return std::make_unique<ProbeDevice>(line, clock); }, STOPBITS_ONE, status, clock,
+    return ProbeLine(L"COM1", [&] { return std::make_unique<ProbeDevice>(line, clock); }, StopBits::ONE, status, clock,
                      nullptr);
   }
 };
 
 TEST(VeskctlProbeTest, TriesEveryRateFastestCommonFirstWithEachParity) {
-  const auto order = ProbeOrder(STOPBITS_ONE);
+  const auto order = ProbeOrder(StopBits::ONE);
   ASSERT_EQ(order.size(), 24u);
-  EXPECT_EQ(order[0], (LineSettings{115200, PARITY_NONE, 8, STOPBITS_ONE}));
-  EXPECT_EQ(order[1], (LineSettings{115200, PARITY_EVEN, 8, STOPBITS_ONE}));
-  EXPECT_EQ(order[2], (LineSettings{115200, PARITY_ODD, 8, STOPBITS_ONE}));
-  EXPECT_EQ(order[3], (LineSettings{9600, PARITY_NONE, 8, STOPBITS_ONE}));
-  EXPECT_EQ(order[23], (LineSettings{1200, PARITY_ODD, 8, STOPBITS_ONE}));
+  EXPECT_EQ(order[0], (LineSettings{115200, Parity::NONE, 8, StopBits::ONE}));
+  EXPECT_EQ(order[1], (LineSettings{115200, Parity::EVEN, 8, StopBits::ONE}));
+  EXPECT_EQ(order[2], (LineSettings{115200, Parity::ODD, 8, StopBits::ONE}));
+  EXPECT_EQ(order[3], (LineSettings{9600, Parity::NONE, 8, StopBits::ONE}));
+  EXPECT_EQ(order[23], (LineSettings{1200, Parity::ODD, 8, StopBits::ONE}));
 }
 
 TEST(VeskctlProbeTest, FindsTheModemAt9600Even) {
   Probe p;
   const ProbeResult r = p.Run();
   ASSERT_TRUE(r.answeredAt);
-  EXPECT_EQ(*r.answeredAt, (LineSettings{9600, PARITY_EVEN, 8, STOPBITS_ONE}));
+  EXPECT_EQ(*r.answeredAt, (LineSettings{9600, Parity::EVEN, 8, StopBits::ONE}));
   EXPECT_EQ(r.tries, 5);
   EXPECT_EQ(r.useSettings, r.answeredAt);
   ASSERT_TRUE(r.uartCodes);
@@ -114,18 +114,18 @@ TEST(VeskctlProbeTest, FindsTheModemAt9600Even) {
 TEST(VeskctlProbeTest, SettingsTheDeviceRefusesAreSkippedAndTheModemsOwnAreUsed) {
   Probe p;
   p.line.parityRefused = true;
-  p.line.modem = {9600, PARITY_NONE, 8, STOPBITS_ONE};  // what the line carries ...
+  p.line.modem = {9600, Parity::NONE, 8, StopBits::ONE};  // what the line carries ...
   const ProbeResult r = p.Run();
   ASSERT_TRUE(r.answeredAt);
   EXPECT_EQ(r.tries, 2);  // 115200 and 9600 without parity
-  EXPECT_EQ(*r.answeredAt, (LineSettings{9600, PARITY_NONE, 8, STOPBITS_ONE}));
+  EXPECT_EQ(*r.answeredAt, (LineSettings{9600, Parity::NONE, 8, StopBits::ONE}));
   // ... and what the modem says it listens with.
-  EXPECT_EQ(*r.useSettings, (LineSettings{9600, PARITY_EVEN, 8, STOPBITS_ONE}));
+  EXPECT_EQ(*r.useSettings, (LineSettings{9600, Parity::EVEN, 8, StopBits::ONE}));
 }
 
 TEST(VeskctlProbeTest, NoiseKeepsATryGoingNoLongerThanTheShortWait) {
   Probe p;
-  p.line.modem = {57600, PARITY_NONE, 8, STOPBITS_ONE};  // a rate the modem cannot have
+  p.line.modem = {57600, Parity::NONE, 8, StopBits::ONE};  // a rate the modem cannot have
   p.line.noise = std::vector<uint8_t>(1000, 0x3C);  // start bytes, never a frame
   const ProbeResult r = p.Run();
   EXPECT_FALSE(r.answeredAt);
@@ -147,15 +147,15 @@ TEST(VeskctlProbeTest, PortThatCannotBeOpenedEndsTheProbe) {
     auto handle = MakeScriptedDevice(clock);
     handle.device->m_failOpen = true;
     return std::move(handle.owned);
-  }, STOPBITS_ONE, status, clock, nullptr);
+  }, StopBits::ONE, status, clock, nullptr);
   EXPECT_EQ(opened, 1);
   ASSERT_TRUE(r.openFailure);
   EXPECT_EQ(r.tries, 0);
 }
 
 TEST(VeskctlProbeTest, ModemCodesToLineSettings) {
-  EXPECT_EQ(LineSettingsOfModemCodes({128, 1, 1, 1}), (LineSettings{115200, PARITY_NONE, 8, STOPBITS_ONE}));
-  EXPECT_EQ(LineSettingsOfModemCodes({1, 2, 4, 2}), (LineSettings{1200, PARITY_ODD, 9, STOPBITS_TWO}));
+  EXPECT_EQ(LineSettingsOfModemCodes({128, 1, 1, 1}), (LineSettings{115200, Parity::NONE, 8, StopBits::ONE}));
+  EXPECT_EQ(LineSettingsOfModemCodes({1, 2, 4, 2}), (LineSettings{1200, Parity::ODD, 9, StopBits::TWO}));
   EXPECT_FALSE(LineSettingsOfModemCodes({3, 1, 1, 1}));
   EXPECT_FALSE(LineSettingsOfModemCodes({8, 1, 3, 1}));
   EXPECT_FALSE(LineSettingsOfModemCodes({8, 1, 1}));

@@ -65,10 +65,10 @@ TEST(VeskctlValuesTest, InterfaceCodes) {
 TEST(VeskctlValuesTest, PcLineSettings) {
   const LineSettings line = PcLineSettings("9600", "odd", "8", "2");
   EXPECT_EQ(line.baudRate, 9600u);
-  EXPECT_EQ(line.parity, PARITY_ODD);
+  EXPECT_EQ(line.parity, Parity::ODD);
   EXPECT_EQ(line.byteSize, 8);
-  EXPECT_EQ(line.stopBits, STOPBITS_TWO);
-  EXPECT_EQ(PcLineSettings("14400", "even", "9", "1").parity, PARITY_EVEN);
+  EXPECT_EQ(line.stopBits, StopBits::TWO);
+  EXPECT_EQ(PcLineSettings("14400", "even", "9", "1").parity, Parity::EVEN);
   EXPECT_THROW(PcLineSettings("57600", "none", "8", "1"), ValueError);
   EXPECT_THROW(PcLineSettings("9600", "mark", "8", "1"), ValueError);
   EXPECT_THROW(PcLineSettings("9600", "none", "7", "1"), ValueError);

@@ -1,31 +1,32 @@
 // veskctl: the modem operations of the desktop tool from the command line.
-#include <signal.h>
-
 #include <cstdlib>
 #include <iostream>
 
 #include "cli_options.h"
 #include "connection_defaults.h"
 #include "ctl_commands.h"
+#include "process_setup.h"
 
 namespace {
 
 StopRequest g_stop;
 
-void OnStopSignal(int) { g_stop.Request(); }
+void OnStop() { g_stop.Request(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ParseResult parsed = ParseCommandLine(argc, argv, StoredConnectionDefaults(), std::cout, std::cerr);
+  UseUtf8Console();
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+
+  const ParseResult parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data(),
+                                              StoredConnectionDefaults(), std::cout, std::cerr);
   if (!parsed.request) return parsed.exitCode;
 
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-
+  OnStopRequest(OnStop);
   CtlEnvironment env{std::cout, std::cerr};
   env.stop = &g_stop;
   // Where `ports` looks for the details of the devices; tests point these at a fake tree.

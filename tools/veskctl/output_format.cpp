@@ -43,8 +43,8 @@ std::wstring Pad(const std::wstring& text, size_t width) {
   return text.size() >= width ? text : text + std::wstring(width - text.size(), L' ');
 }
 
-const char* ParityOptionName(uint8_t parity) {
-  return parity == PARITY_EVEN ? "even" : parity == PARITY_ODD ? "odd" : "none";
+const char* ParityOptionName(Parity parity) {
+  return parity == Parity::EVEN ? "even" : parity == Parity::ODD ? "odd" : "none";
 }
 
 }  // namespace
@@ -174,16 +174,16 @@ json EventJson(const EventRecord& event, int utcOffsetMinutes) {
 }
 
 std::string LineSettingsText(const LineSettings& line) {
-  const char parity = line.parity == PARITY_EVEN ? 'E' : line.parity == PARITY_ODD ? 'O' : 'N';
+  const char parity = line.parity == Parity::EVEN ? 'E' : line.parity == Parity::ODD ? 'O' : 'N';
   return std::to_string(line.baudRate) + " " + std::to_string(line.byteSize) + parity +
-         (line.stopBits == STOPBITS_TWO ? "2" : "1");
+         (line.stopBits == StopBits::TWO ? "2" : "1");
 }
 
 std::string LineOptions(const LineSettings& line) {
   std::string options = "-b " + std::to_string(line.baudRate);
-  if (line.parity != PARITY_NONE) options += std::string(" --parity ") + ParityOptionName(line.parity);
+  if (line.parity != Parity::NONE) options += std::string(" --parity ") + ParityOptionName(line.parity);
   if (line.byteSize != 8) options += " --data-bits " + std::to_string(line.byteSize);
-  if (line.stopBits == STOPBITS_TWO) options += " --stop-bits 2";
+  if (line.stopBits == StopBits::TWO) options += " --stop-bits 2";
   return options;
 }
 
@@ -191,7 +191,7 @@ json LineSettingsJson(const LineSettings& line) {
   return {{"baud", line.baudRate},
           {"parity", ParityOptionName(line.parity)},
           {"dataBits", line.byteSize},
-          {"stopBits", line.stopBits == STOPBITS_TWO ? 2 : 1}};
+          {"stopBits", line.stopBits == StopBits::TWO ? 2 : 1}};
 }
 
 std::string PortsText(const std::vector<PortListing>& ports) {

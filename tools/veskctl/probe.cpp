@@ -14,7 +14,7 @@ namespace {
 constexpr int64_t READ_BOUND_MS = 300;
 
 constexpr uint32_t PROBE_RATES[] = {115200, 9600, 38400, 19200, 14400, 4800, 2400, 1200};
-constexpr uint8_t PROBE_PARITIES[] = {PARITY_NONE, PARITY_EVEN, PARITY_ODD};
+constexpr Parity PROBE_PARITIES[] = {Parity::NONE, Parity::EVEN, Parity::ODD};
 
 // Sends a request without payload and waits for its answer with the probe's short wait.
 // Returns the payload of a whole, well-formed answer frame.
@@ -46,10 +46,10 @@ std::optional<std::vector<uint8_t>> AskShort(SerialPort& port, Clock& clock, uin
 
 }  // namespace
 
-std::vector<LineSettings> ProbeOrder(uint8_t stopBits) {
+std::vector<LineSettings> ProbeOrder(StopBits stopBits) {
   std::vector<LineSettings> order;
   for (uint32_t rate : PROBE_RATES)
-    for (uint8_t parity : PROBE_PARITIES) order.push_back(LineSettings{rate, parity, 8, stopBits});
+    for (Parity parity : PROBE_PARITIES) order.push_back(LineSettings{rate, parity, 8, stopBits});
   return order;
 }
 
@@ -62,18 +62,18 @@ std::optional<LineSettings> LineSettingsOfModemCodes(const std::vector<uint8_t>&
   LineSettings line;
   line.baudRate = static_cast<uint32_t>(baud->value);
   line.byteSize = static_cast<uint8_t>(dataBits->value);
-  line.stopBits = stopBits->value == 2 ? STOPBITS_TWO : STOPBITS_ONE;
+  line.stopBits = stopBits->value == 2 ? StopBits::TWO : StopBits::ONE;
   switch (codes[2]) {
-    case PORT_PARITY_NONE: line.parity = PARITY_NONE; break;
-    case PORT_PARITY_EVEN: line.parity = PARITY_EVEN; break;
-    case PORT_PARITY_ODD: line.parity = PARITY_ODD; break;
+    case PORT_PARITY_NONE: line.parity = Parity::NONE; break;
+    case PORT_PARITY_EVEN: line.parity = Parity::EVEN; break;
+    case PORT_PARITY_ODD: line.parity = Parity::ODD; break;
     default: return std::nullopt;
   }
   return line;
 }
 
 ProbeResult ProbeLine(const std::wstring& portName, const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,
-                      uint8_t stopBits, StreamStatusLine& status, Clock& clock, const StopRequest* stop) {
+                      StopBits stopBits, StreamStatusLine& status, Clock& clock, const StopRequest* stop) {
   ProbeResult result;
   for (const LineSettings& line : ProbeOrder(stopBits)) {
     if (stop && stop->Requested()) break;

@@ -31,12 +31,12 @@ struct ProbeResult {
 };
 
 // The order of the tries.
-std::vector<LineSettings> ProbeOrder(uint8_t stopBits);
+std::vector<LineSettings> ProbeOrder(StopBits stopBits);
 
 // Probes the port `portName`; each try opens a new device from `makeDevice`. Status texts go
 // to `status`. A stop request ends the probe before its next try.
 ProbeResult ProbeLine(const std::wstring& portName, const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,
-                      uint8_t stopBits, StreamStatusLine& status, Clock& clock, const StopRequest* stop);
+                      StopBits stopBits, StreamStatusLine& status, Clock& clock, const StopRequest* stop);
 
 // The PC line settings that match the modem's interface codes (baud code, data-bits code,
 // parity code, stop-bits code); nothing when a code is unknown.

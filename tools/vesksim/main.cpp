@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
   if (signalFd < 0) return Fail(std::string("signalfd: ") + std::strerror(errno));
 
   std::string statePath = options.statePath;
-  if (statePath.empty()) statePath = VeskConfigFolder() + "/vesksim/com" + std::to_string(options.comNumber) + ".json";
+  // Not "com1.json": on Windows that name is the COM1 device whatever its folder.
+  if (statePath.empty()) {
+    statePath = VeskConfigFolder() + "/vesksim/modem-com" + std::to_string(options.comNumber) + ".json";
+  }
   SimState state;
   try {
     auto loaded = LoadSimState(statePath);

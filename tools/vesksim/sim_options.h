@@ -7,7 +7,7 @@
 // What vesksim was asked to do on its command line.
 struct SimOptions {
   int comNumber = 1;
-  std::string statePath;            // empty: $XDG_CONFIG_HOME/veskConfig/vesksim/com<N>.json
+  std::string statePath;            // empty: $XDG_CONFIG_HOME/veskConfig/vesksim/modem-com<N>.json
   std::optional<bool> coordinator;  // --mode; otherwise the state file's mode
   std::optional<int> routerCount;   // --routers; otherwise the state file's table
   bool verbose = false;

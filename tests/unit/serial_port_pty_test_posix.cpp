@@ -108,9 +108,9 @@ class PtyPortTest : public testing::Test {
 
 TEST_F(PtyPortTest, OpenAppliesTheLineSettingsAndCloseRestoresTheEarlierOnes) {
   const LineSettings cases[] = {
-      {14400, PARITY_NONE, 8, STOPBITS_TWO},
-      {115200, PARITY_NONE, 8, STOPBITS_ONE},
-      {1200, PARITY_EVEN, 8, STOPBITS_TWO},
+      {14400, Parity::NONE, 8, StopBits::TWO},
+      {115200, Parity::NONE, 8, StopBits::ONE},
+      {1200, Parity::EVEN, 8, StopBits::TWO},
   };
   for (const auto& settings : cases) {
     SCOPED_TRACE(testing::Message() << settings.baudRate << " baud");
@@ -119,7 +119,7 @@ TEST_F(PtyPortTest, OpenAppliesTheLineSettingsAndCloseRestoresTheEarlierOnes) {
     const KernelLineSettings working = SlaveSettings();
     EXPECT_EQ(working.ospeed, settings.baudRate);
     EXPECT_EQ(working.ispeed, settings.baudRate);
-    EXPECT_EQ((working.cflag & CSTOPB) != 0, settings.stopBits == STOPBITS_TWO);
+    EXPECT_EQ((working.cflag & CSTOPB) != 0, settings.stopBits == StopBits::TWO);
     EXPECT_EQ(working.lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(working.iflag & (ICRNL | INLCR | IGNCR | IXON), 0u);
     EXPECT_EQ(working.oflag & OPOST, 0u);
@@ -131,7 +131,7 @@ TEST_F(PtyPortTest, OpenAppliesTheLineSettingsAndCloseRestoresTheEarlierOnes) {
 
 TEST_F(PtyPortTest, DestroyingAnOpenPortRestoresTheEarlierSettings) {
   {
-    auto port = MakePort({14400, PARITY_NONE, 8, STOPBITS_TWO});
+    auto port = MakePort({14400, Parity::NONE, 8, StopBits::TWO});
     ASSERT_EQ(port->Open(), 0) << port->LastOpenError();
     ASSERT_NE(SlaveSettings(), m_before);
   }
@@ -145,7 +145,7 @@ TEST_F(PtyPortTest, HardwareFlowControlAndModemControlStayAsFound) {
   found.cflag |= CRTSCTS | CLOCAL;
   found.cflag &= ~HUPCL;
   ASSERT_EQ(WriteKernelLineSettings(m_slave, found), 0);
-  auto port = MakePort({9600, PARITY_NONE, 8, STOPBITS_ONE});
+  auto port = MakePort({9600, Parity::NONE, 8, StopBits::ONE});
   ASSERT_EQ(port->Open(), 0) << port->LastOpenError();
   EXPECT_EQ(SlaveSettings().cflag & (CRTSCTS | CLOCAL | HUPCL), CRTSCTS | CLOCAL);
   port->Close();
@@ -214,7 +214,7 @@ TEST_F(PtyPortTest, BytesFromTheModemArriveUnchangedAndAreNotEchoed) {
 }
 
 TEST_F(PtyPortTest, WrittenFrameArrivesByteForByte) {
-  auto port = MakePort({14400, PARITY_NONE, 8, STOPBITS_ONE});
+  auto port = MakePort({14400, Parity::NONE, 8, StopBits::ONE});
   ASSERT_EQ(port->Open(), 0) << port->LastOpenError();
   const std::vector<uint8_t> frame = BuildFrame(0x04, {0x0A, 0x0D, 0x11, 0x13, 0x03, 0xFF, 0x00});
   ASSERT_EQ(port->WriteFrame(frame.data(), frame.size()), frame.size());
@@ -242,13 +242,13 @@ TEST_F(PtyPortTest, AnOpenDeviceCannotBeOpenedAgain) {
 }
 
 TEST_F(PtyPortTest, NineDataBitsFailToOpenAndLeaveTheLineAlone) {
-  auto port = MakePort({9600, PARITY_NONE, 9, STOPBITS_ONE});
+  auto port = MakePort({9600, Parity::NONE, 9, StopBits::ONE});
   EXPECT_EQ(port->Open(), 1);
   EXPECT_FALSE(port->IsOpen());
   EXPECT_EQ(port->LastOpenErrorKind(), SerialErrorKind::NotSupported);
   EXPECT_EQ(port->LastOpenError(), SERIAL_TEXT_BAD_SETTINGS);
   EXPECT_EQ(SlaveSettings(), m_before);
-  port->SetLineSettings({9600, PARITY_NONE, 8, STOPBITS_ONE});
+  port->SetLineSettings({9600, Parity::NONE, 8, StopBits::ONE});
   EXPECT_EQ(port->Open(), 0) << port->LastOpenError();  // neither locked nor exclusive any more
 }
 
@@ -267,7 +267,7 @@ TEST(SerialPortOpenFailureTest, NamesThatAreNoSerialDeviceFail) {
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.name));
     SerialPort port(c.name);
-    port.SetLineSettings({9600, PARITY_NONE, 8, STOPBITS_ONE});
+    port.SetLineSettings({9600, Parity::NONE, 8, StopBits::ONE});
     EXPECT_EQ(port.Open(), 1);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.LastOpenErrorKind(), c.kind);

@@ -30,10 +30,10 @@ struct WorkingCase {
 
 TEST(WorkingLineSettingsTest, FourLineSettingsOnARawLine) {
   const WorkingCase cases[] = {
-      {{14400, PARITY_NONE, 8, STOPBITS_TWO}, CS8, 0, CSTOPB},
-      {{115200, PARITY_EVEN, 8, STOPBITS_ONE}, CS8, PARENB, 0},
-      {{1200, PARITY_ODD, 7, STOPBITS_ONE}, CS7, PARENB | PARODD, 0},
-      {{9600, PARITY_NONE, 5, STOPBITS_TWO}, CS5, 0, CSTOPB},
+      {{14400, Parity::NONE, 8, StopBits::TWO}, CS8, 0, CSTOPB},
+      {{115200, Parity::EVEN, 8, StopBits::ONE}, CS8, PARENB, 0},
+      {{1200, Parity::ODD, 7, StopBits::ONE}, CS7, PARENB | PARODD, 0},
+      {{9600, Parity::NONE, 5, StopBits::TWO}, CS5, 0, CSTOPB},
   };
   const KernelLineSettings found = FreshTty();
   for (const auto& c : cases) {
@@ -59,10 +59,10 @@ TEST(WorkingLineSettingsTest, FourLineSettingsOnARawLine) {
 
 TEST(WorkingLineSettingsTest, SettingsTermiosCannotExpressAreRefused) {
   const LineSettings refused[] = {
-      {115200, PARITY_NONE, 9, STOPBITS_ONE},
-      {115200, PARITY_NONE, 4, STOPBITS_ONE},
-      {115200, 3, 8, STOPBITS_ONE},
-      {115200, PARITY_NONE, 8, 1},
+      {115200, Parity::NONE, 9, StopBits::ONE},
+      {115200, Parity::NONE, 4, StopBits::ONE},
+      {115200, static_cast<Parity>(3), 8, StopBits::ONE},  // mark parity
+      {115200, Parity::NONE, 8, static_cast<StopBits>(1)},  // 1.5 stop bits
   };
   for (const auto& line : refused) {
     SCOPED_TRACE(testing::Message() << int(line.byteSize) << " bits, parity " << int(line.parity) << ", stop "
