@@ -21,7 +21,7 @@ stop_sim() {
   if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
   sim_pid=""
 }
-trap 'stop_sim; rm -rf "$work"' EXIT
+trap 'stop_sim; rm -f "$WINEPREFIX/dosdevices/com5"; wine_prefix_stop; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/xdg
 mkdir -p "$XDG_CONFIG_HOME"
 
