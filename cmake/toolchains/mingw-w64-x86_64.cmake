@@ -17,7 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# -static: libgcc, libstdc++ and winpthread from their static archives (the Windows system
+# DLLs and the Qt DLLs are still linked through their import libraries).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Test programs and test discovery run under Wine, with a prefix kept in the build folder.
 if(NOT DEFINED VESK_WINEPREFIX)

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# veskConfig.exe under Wine on Xvfb against the Linux vesksim on COM1: starts the program as
+# a Windows user gets it ($WIN_GUI_BUILD_DIR/veskConfig/, default build-win-gui, see
+# package_windows.sh), presses
+# "Прочитать" with xdotool, waits until the status line reads "чтение параметров завершено"
+# (the program appends each status text to $VESK_STATUS_TRACE), and saves pictures of the main
+# window and the three secondary windows in $1 (default build-win-gui/screenshots).
+#   wine_gui_smoke.sh [OUTPUT_FOLDER] [LINUX_BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${WIN_GUI_BUILD_DIR:-build-win-gui}
+out=$(realpath -m "${1:-$build/screenshots}")
+linux_build=$(realpath "${2:-${BUILD_DIR:-build}}")
+dist=$(realpath -m "$build/veskConfig")
+[ -f "$dist/veskConfig.exe" ] || { echo "no $dist/veskConfig.exe: run scripts/package_windows.sh first"; exit 1; }
+vesksim=$linux_build/tools/vesksim/vesksim
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$work/display")
+
+source scripts/wine_prefix.sh "$build/wineprefix"
+
+# The virtual modem on COM1, the port Wine and the program see.
+export XDG_CONFIG_HOME=$work/xdg
+"$vesksim" --com 1 --state "$work/state.json" --routers 12 -v > "$work/sim.out" 2> "$work/sim.log" &
+pids+=($!)
+for _ in $(seq 400); do [ -s "$work/sim.out" ] && break; sleep 0.05; done
+pty=$(awk 'NR==1 {print $2}' "$work/sim.out")
+[ -c "$pty" ] || { echo "vesksim did not start"; cat "$work/sim.log"; exit 1; }
+ln -sfn "$pty" "$WINEPREFIX/dosdevices/com1"
+"$WINE" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial0' /t REG_SZ /d COM1 /f >/dev/null 2>&1
+"$WINE" reg delete 'HKLM\SOFTWARE\Tavrelo\veskConfig' /f >/dev/null 2>&1 || true
+
+# Waits until a window with this exact title is mapped; prints its id.
+wait_window() {
+  local id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window \"$1\"" >&2
+  return 1
+}
+
+# Clicks the centre of a control given in dialog units (x, y, width, height) of the window
+# whose template is width_du x height_du: the window's pixel size gives the base units.
+click_du() {
+  local window=$1 wdu=$2 hdu=$3 x=$4 y=$5 w=$6 h=$7
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local px=$(( (2 * x + w) * WIDTH / (2 * wdu) )) py=$(( (2 * y + h) * HEIGHT / (2 * hdu) ))
+  xdotool mousemove --window "$window" "$px" "$py" click 1
+}
+
+shot() {
+  import -window "$1" "$out/$2.png"
+  echo "wrote $out/$2.png"
+}
+
+export VESK_STATUS_TRACE=$work/status.txt
+(cd "$dist" && "$WINE" veskConfig.exe > "$work/app.out" 2> "$work/app.err") &
+pids+=($!)
+main=$(wait_window "veskConfig v1.0.0.2")
+sleep 1  # first paint
+shot "$main" main-before-read
+
+# "Прочитать": 420, 180, 84 x 16 in the 516 x 234 main template.
+click_du "$main" 516 234 420 180 84 16
+done_text="чтение параметров завершено"
+for _ in $(seq 300); do
+  grep -qx "$done_text" "$work/status.txt" 2>/dev/null && break
+  sleep 0.1
+done
+echo "status line:"; sed 's/^/  /' "$work/status.txt" 2>/dev/null || true
+grep -qx "$done_text" "$work/status.txt" || { echo "the read did not end with \"$done_text\""; exit 1; }
+sleep 0.5
+shot "$main" main-after-read
+
+# The secondary windows: "Дополнительно" (420, 121), "Таблица модемов" (420, 97),
+# "Мониторинг" (420, 49), each 84 x 16.
+# Without a window manager the windows opened before may cover the button: raise the main one.
+xdotool windowraise "$main"
+click_du "$main" 516 234 420 121 84 16
+addons=$(wait_window "Дополнительно"); sleep 1; shot "$addons" network-window
+# Without a window manager the windows opened before may cover the button: raise the main one.
+xdotool windowraise "$main"
+click_du "$main" 516 234 420 97 84 16
+table=$(wait_window "Таблица модемов"); sleep 1; shot "$table" table-window
+# Without a window manager the windows opened before may cover the button: raise the main one.
+xdotool windowraise "$main"
+click_du "$main" 516 234 420 49 84 16
+monitor=$(wait_window "Мониторинг"); sleep 1; shot "$monitor" monitor-window
+echo "vesksim log:"; tail -n 20 "$work/sim.log"
