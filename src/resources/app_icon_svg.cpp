@@ -52,7 +52,9 @@ std::string AppIconSvg() {
   for (const IconShape& s : AppIconShapes()) {
     std::string gradientId;
     if (s.fill.kind == IconFillKind::VerticalGradient) {
-      gradientId = "g" + std::to_string(++gradients);
+      // Appended rather than "g" + std::to_string(): MinGW-w64 GCC 12 warns falsely (-Wrestrict) there.
+      gradientId = "g";
+      gradientId += std::to_string(++gradients);
       defs += "    <linearGradient id=\"" + gradientId + "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" +
               Num(s.fill.gradientTop) + "\" x2=\"0\" y2=\"" + Num(s.fill.gradientBottom) + "\">\n" +
               "      <stop offset=\"0\" stop-color=\"" + Hex(s.fill.from) + "\"/>\n" +

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/com_name_map.h"
+#include "serial/com_name_map.h"
+#include "serial/serial_texts.h"
 #include "settings/connection_settings.h"
 #include "settings/registry.h"
 #include "settings/settings_texts.h"

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli_options.h"
+#include "profile_refusals.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
     std::vector<const char*> args;
     std::string message;  // the start of what stderr says
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{}, "veskctl: не указана команда (veskctl --help: список команд)"},
       {{"fly"}, "veskctl: неизвестная команда \"fly\" (veskctl --help: список команд)"},
       {{"raed"}, "veskctl: неизвестная команда \"raed\"; может быть, \"read\"? (veskctl --help: список команд)"},
@@ -93,8 +94,6 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"write", "--pan-id", "12345"}, "значение panId некорректно"},
       {{"write", "--channels", "0"}, "ошибка в списке частотных диапазонов"},
       {{"write", "--uart-timeout", "256"}, "ошибка в значении таймаута порта"},
-      {{"write", "--profile", "/nonexistent/profile.json"}, "--profile: /nonexistent/profile.json: No such file or directory"},
-      {{"write", "--profile", "/dev/zero"}, "--profile: /dev/zero: не обычный файл"},
       {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"}, "ошибка в списке частотных диапазонов"},
       {{"read", "--dry-run"}, "The following argument was not expected: --dry-run"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
@@ -114,6 +113,8 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"monitor", "--seconds", "0"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
       {{"monitor", "--seconds", "-1"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
   };
+  // Profiles that are no readable regular file, in this system's words.
+  for (const ProfileRefusal& r : ProfileRefusals()) cases.push_back({{"write", "--profile", r.path}, r.message});
   for (const auto& c : cases) {
     const auto p = Parse(c.args);
     EXPECT_FALSE(p.result.request) << c.message;

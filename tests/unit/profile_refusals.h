@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Profile paths that are no readable regular file on this system, with the start of the
+// message veskctl gives for each.
+struct ProfileRefusal {
+  const char* path;
+  std::string message;
+};
+std::vector<ProfileRefusal> ProfileRefusals();

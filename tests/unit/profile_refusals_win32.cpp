@@ -1,0 +1,10 @@
+#include "profile_refusals.h"
+
+// The system's reason for a missing folder is worded differently by Windows and Wine; the
+// message names the option and the file before it either way.
+std::vector<ProfileRefusal> ProfileRefusals() {
+  return {
+      {"C:\\nonexistent\\profile.json", "--profile: C:\\nonexistent\\profile.json: "},
+      {"C:\\windows", "--profile: C:\\windows: не обычный файл"},
+  };
+}
