@@ -30,7 +30,7 @@ cmake --build "$win_build" --parallel 2 --target veskctl vesk_unit_tests veskCon
 
 step "unit tests under Wine"
 source scripts/wine_prefix.sh "$win_build/wineprefix"
-ctest --test-dir "$win_build" --output-on-failure --timeout 300 -j 2
+timeout 1200 ctest --test-dir "$win_build" --output-on-failure --timeout 300 -j 2
 wine_prefix_stop
 
 step "Linux vesksim and veskctl"
@@ -38,13 +38,14 @@ step "Linux vesksim and veskctl"
 cmake --build "$linux_build" --parallel 2 --target vesksim veskctl
 
 step "veskctl.exe under Wine against vesksim"
-./scripts/wine_veskctl_check.sh "$win_build" "$linux_build"
+timeout 900 ./scripts/wine_veskctl_check.sh "$win_build" "$linux_build"
 
 step "veskConfig.exe: the Windows user's folder and zip"
 WIN_GUI_BUILD_DIR=$win_build ./scripts/package_windows.sh >/dev/null
 ls -l "$win_build/veskConfig-win64.zip"
 
 step "veskConfig.exe under Wine on Xvfb"
-WIN_GUI_BUILD_DIR=$win_build ./scripts/wine_gui_smoke.sh "$win_build/screenshots" "$linux_build"
+# Each wait inside is bounded (a window, the end of the read); the whole run is too.
+WIN_GUI_BUILD_DIR=$win_build timeout 300 ./scripts/wine_gui_smoke.sh "$win_build/screenshots" "$linux_build"
 
 step "done"

@@ -26,6 +26,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 124" TERM INT  # a time limit from outside still cleans up
 
 # A display of our own.
 exec 3> "$work/display"
@@ -76,7 +77,9 @@ shot() {
 export VESK_STATUS_TRACE=$work/status.txt
 (cd "$dist" && "$WINE" veskConfig.exe > "$work/app.out" 2> "$work/app.err") &
 pids+=($!)
-main=$(wait_window "veskConfig v1.0.0.2")
+# The caption carries the project's version.
+version=$(sed -nE 's/^project\(veskConfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+main=$(wait_window "veskConfig v$version")
 sleep 1  # first paint
 shot "$main" main-before-read
 

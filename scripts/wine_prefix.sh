@@ -18,4 +18,7 @@ if [ ! -f "$WINEPREFIX/.vesk-ready" ]; then
   done
   touch "$WINEPREFIX/.vesk-ready"
 fi
+# One start ahead of the timed runs: an update of the prefix after a Wine upgrade, and the
+# start of Wine's own services, happen here and not inside a test's time limit.
+"$WINE" cmd /c exit >/dev/null 2>&1 || true
 wine_prefix_stop() { wineserver -k 2>/dev/null || true; }

@@ -22,6 +22,7 @@ stop_sim() {
   sim_pid=""
 }
 trap 'stop_sim; rm -f "$WINEPREFIX/dosdevices/com5"; wine_prefix_stop; rm -rf "$work"' EXIT
+trap 'exit 124' TERM INT  # a time limit from outside still cleans up
 export XDG_CONFIG_HOME=$work/xdg
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -49,8 +50,11 @@ start_sim() {
   ln -sfn "$pty" "$WINEPREFIX/dosdevices/com5"
 }
 
-# Clock times of the event lines differ from run to run.
-normalize() { sed -E -e 's/\r$//' -e 's/[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD-MM-YY HH.MM.SS.FFFF/g' "$1"; }
+# Clock times of the event lines (text and ISO 8601) differ from run to run.
+normalize() {
+  sed -E -e 's/\r$//' -e 's/[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.[0-9]{4}/DD-MM-YY HH.MM.SS.FFFF/g' \
+    -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}([+-][0-9]{2}:[0-9]{2}|Z)/YYYY-MM-DDTHH:MM:SS.FFF+HH:MM/g' "$1"
+}
 
 run_both() {  # run_both NAME SIM_OPTIONS -- VESKCTL_ARGS...
   local name=$1; shift
