@@ -137,9 +137,10 @@ SimProcess::SimProcess(const std::string& configHome, const std::vector<std::str
   close(outPipe[1]);
   m_stdout = outPipe[0];
   if (m_pid < 0) return;
-  // Its first line: "COM<N> <device>".
+  // Its first line: "COM<N> <device>". The bound is for a vesksim that hangs; a sanitized one
+  // takes 8 s to start on a loaded machine.
   std::string line;
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
   while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
     pollfd fd{m_stdout, POLLIN, 0};
     if (poll(&fd, 1, 100) <= 0) continue;

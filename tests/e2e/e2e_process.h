@@ -13,11 +13,12 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs a program to its end (killing it after `timeoutMs`), with `environment` entries
+// Runs a program to its end (killing it after `timeoutMs`, a bound for a program that hangs:
+// on a loaded machine one sanitized veskctl run takes 20 s), with `environment` entries
 // ("NAME=value") added to the test's own environment. With `stdoutPath` its stdout goes to
 // that file (opened for writing) instead of `out`.
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& environment, int timeoutMs = 20000,
+                         const std::vector<std::string>& environment, int timeoutMs = 120000,
                          const std::string& stdoutPath = {});
 
 // A temporary folder, removed with everything in it at the end.

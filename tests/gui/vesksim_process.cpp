@@ -57,7 +57,8 @@ bool VesksimProcess::Start(int comNumber, const std::string& statePath, const st
 
   // The first line: "COM<N> <device>".
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // A bound for a vesksim that hangs; a sanitized one takes 8 s to start on a loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (line.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
