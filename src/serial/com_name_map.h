@@ -11,10 +11,13 @@
 // - a link counts when its name is "com" and a number from 1 without leading zeros, in any
 //   case ("com7", "COM12"); its device is the link's final target (realpath), so a link to
 //   /dev/serial/by-id/... names the tty itself. Dangling links are skipped and leave their
-//   number free. Two links with one number: the first by name wins.
+//   number free, and so are links to anything but a terminal, and links with a "<link>.lock"
+//   beside them that no process holds locked (their program, e.g. vesksim, has gone). Two
+//   links with one number: the first by name wins.
 // - the devices are taken family by family (ttyS, ttyUSB, ttyACM), each in numeric order
 //   (ttyS2 before ttyS10). A ttyS port whose /sys/class/tty/ttySn/type reads 0 has no UART
-//   behind it and is skipped. A device that a link already names gets no second name.
+//   behind it and is skipped, and so is anything that is not a terminal. A device that a link
+//   already names gets no second name.
 // On Windows the list is the real HARDWARE\DEVICEMAP\SERIALCOMM key.
 struct ComPortEntry {
   std::string device;  // /dev/ttyUSB0

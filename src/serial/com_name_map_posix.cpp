@@ -1,6 +1,8 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -83,6 +85,20 @@ bool IsTerminalDevice(const std::string& path) {
   return false;
 }
 
+// A link whose program has gone: a program that serves a link (vesksim) holds a lock on
+// "<link>.lock" beside it while it runs. Nobody holding it means the link is left over, and
+// its device's number may already belong to another program.
+bool IsLinkOfAGoneProgram(const std::string& link) {
+  const int fd = ::open((link + ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock query {};
+  query.l_type = F_WRLCK;
+  query.l_whence = SEEK_SET;
+  const bool gone = ::fcntl(fd, F_OFD_GETLK, &query) == 0 && query.l_type == F_UNLCK;
+  ::close(fd);
+  return gone;
+}
+
 std::wstring ComName(int number) { return PORT_NAME_PREFIX + std::to_wstring(number); }
 
 }  // namespace
@@ -103,6 +119,7 @@ std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
     if (number == 0 || taken.count(number)) continue;
     const std::optional<std::string> device = RealPath(sources.dosDevicesDir + "/" + link);
     if (!device || !IsTerminalDevice(*device)) continue;  // dangling, or no terminal
+    if (IsLinkOfAGoneProgram(sources.dosDevicesDir + "/" + link)) continue;
     taken.insert(number);
     named.insert(*device);
     found.push_back({number, {*device, ComName(number)}});

@@ -1,5 +1,6 @@
 // veskctl against vesksim on a pseudo-terminal: real processes, real time, short waits.
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -362,6 +363,14 @@ class OtherPtys {
     }
     return false;
   }
+  // True when something was written to one of them.
+  bool Received() {
+    for (const int fd : m_masters) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) return true;
+    }
+    return false;
+  }
 
  private:
   std::vector<int> m_masters;
@@ -396,6 +405,10 @@ TEST_F(VeskE2eTest, LinkOfAKilledSimIsTakenOverWhenItsDeviceNumberIsReused) {
     if (others.TakeDevice(device, 8)) oldDevice = device;  // else a parallel test took the number first
   }
   ASSERT_FALSE(oldDevice.empty());
+  // The left-over link leads nowhere: nothing reaches the other program's line.
+  const auto stale = Ctl({"-p", "COM3", "write", "--pan-id", "00ab"});
+  EXPECT_EQ(stale.exitCode, 3) << stale.err;
+  EXPECT_FALSE(others.Received());
 
   StartSim({"--com", "3"});
   EXPECT_EQ(m_sim->ComName(), "COM3");

@@ -122,6 +122,28 @@ TEST_F(ComNameMapTest, OnlyTerminalsAreListed) {
   for (const wchar_t* name : {L"COM2", L"COM3", L"COM4", L"COM5"}) EXPECT_EQ(ResolvePortName(name, Sources()), std::nullopt);
 }
 
+TEST_F(ComNameMapTest, LinksWhoseProgramHasGoneAreSkipped) {
+  // A program that serves a link holds a lock on "<link>.lock" while it runs.
+  const std::string served = Target("served"), left = Target("left"), plain = Target("plain");
+  Link("com1", served);
+  Link("com2", left);
+  Link("com3", plain);
+  WriteFileText(links + "/com1.lock", served + "\n");
+  WriteFileText(links + "/com2.lock", left + "\n");
+  const int holder = ::open((links + "/com1.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+
+  const std::vector<ComPortEntry> expected = {{served, L"COM1"}, {plain, L"COM3"}};
+  EXPECT_EQ(ListComPorts(Sources()), expected);
+  EXPECT_EQ(ResolvePortName(L"COM2", Sources()), std::nullopt);
+  ::close(holder);
+  EXPECT_EQ(ResolvePortName(L"COM1", Sources()), std::nullopt);
+}
+
 TEST_F(ComNameMapTest, ResolvesComNamesToDevices) {
   const std::string pts = Target("pts3");
   Link("com7", pts);

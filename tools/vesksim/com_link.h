@@ -2,8 +2,9 @@
 #include <string>
 
 // The link comN -> device in the COM-name map ($XDG_CONFIG_HOME/veskConfig/dosdevices/).
-// Beside the link, comN.lock is held locked by the vesksim that serves comN and records the
-// device it linked. An existing comN is replaced when it is a dangling link, or when the lock
+// Beside the link, comN.lock is held locked (an OFD write lock) by the vesksim that serves
+// comN and records the device it linked; the port map skips a link whose lock file nobody
+// holds. An existing comN is replaced when it is a dangling link, or when the lock
 // is free and the link still points where the recorded vesksim made it point (that vesksim
 // was killed, and its pseudo-terminal's number may now belong to another one). Anything else
 // there (a running vesksim's link, a link someone else made to a device, a file) is left

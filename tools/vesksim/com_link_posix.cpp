@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +18,20 @@ constexpr const char* LOCK_SUFFIX = ".lock";
 constexpr int LOCK_ATTEMPTS = 5;
 constexpr size_t MAX_TARGET = 4096;
 
-// Opens `path` (made when missing) and locks it without waiting. -1 when that fails; errno is
-// EWOULDBLOCK when a running process holds the lock.
+// Opens `path` (made when missing) and takes its lock without waiting: a write lock of the
+// open file (an OFD lock), which the port map can query without taking it. -1 when that
+// fails; errno is EWOULDBLOCK when a running process holds the lock.
 int LockFile(const std::string& path) {
   for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
       const int err = errno;
       ::close(fd);
-      errno = err;
+      errno = (err == EAGAIN || err == EACCES) ? EWOULDBLOCK : err;
       return -1;
     }
     // A holder that was leaving may have removed the file after it was opened here: only
