@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,59 +56,100 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const
 
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment, int timeoutMs, const std::string& stdoutPath) {
-  ProgramResult result;
+  return RunningProgram(path, args, environment, stdoutPath).Finish(timeoutMs);
+}
+
+RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args,
+                               const std::vector<std::string>& environment, const std::string& stdoutPath) {
   int outPipe[2], errPipe[2];
-  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return result;
+  if (pipe2(outPipe, O_CLOEXEC) != 0) return;
+  if (pipe2(errPipe, O_CLOEXEC) != 0) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    return;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (stdoutPath.empty()) posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
   else posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  const pid_t pid = Spawn(path, args, environment, &actions);
+  m_pid = Spawn(path, args, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
-  if (pid < 0) {
-    close(outPipe[0]);
-    close(errPipe[0]);
-    return result;
+  m_fds[0] = outPipe[0];
+  m_fds[1] = errPipe[0];
+}
+
+RunningProgram::~RunningProgram() {
+  for (int& fd : m_fds)
+    if (fd >= 0) close(fd);
+  if (m_pid > 0) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
   }
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
+}
+
+bool RunningProgram::Collect(int waitMs) {
+  pollfd fds[2] = {{m_fds[0], POLLIN, 0}, {m_fds[1], POLLIN, 0}};
+  if (m_fds[0] < 0 && m_fds[1] < 0) return false;
+  if (poll(fds, 2, waitMs) < 0) return errno == EINTR;
+  std::string* sinks[2] = {&m_result.out, &m_result.err};
+  for (int i = 0; i < 2; ++i) {
+    if (m_fds[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[4096];
+    const ssize_t n = read(m_fds[i], buffer, sizeof buffer);
+    if (n > 0) {
+      sinks[i]->append(buffer, static_cast<size_t>(n));
+    } else {
+      close(m_fds[i]);
+      m_fds[i] = -1;
+    }
+  }
+  return m_fds[0] >= 0 || m_fds[1] >= 0;
+}
+
+bool RunningProgram::WaitForErrLine(const std::string& line, int boundMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+  for (;;) {
+    if (("\n" + m_result.err).find("\n" + line + "\n") != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0 || !Collect(static_cast<int>(left))) return false;
+  }
+}
+
+void RunningProgram::Signal(int signal) {
+  m_signalledAtMs = NowMs();
+  if (m_pid > 0) kill(m_pid, signal);
+}
+
+ProgramResult RunningProgram::Finish(int boundMs) {
+  if (m_pid < 0) return m_result;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
   bool killed = false;
-  while (open > 0) {
+  for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0 && !killed) {
-      kill(pid, SIGKILL);
+      kill(m_pid, SIGKILL);
       killed = true;
     }
-    if (poll(fds, 2, left > 0 ? static_cast<int>(left) : 100) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
+    if (!Collect(left > 0 ? static_cast<int>(left) : 100)) break;
   }
-  for (auto& fd : fds)
-    if (fd.fd >= 0) close(fd.fd);
   int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = killed ? -1 : ExitStatus(status);
-  return result;
+  waitpid(m_pid, &status, 0);
+  if (m_signalledAtMs >= 0) m_msFromSignal = NowMs() - m_signalledAtMs;
+  m_pid = -1;
+  m_result.exitCode = killed ? -1 : ExitStatus(status);
+  return m_result;
 }
 
 TempFolder::TempFolder() {

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,36 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment, int timeoutMs = 120000,
                          const std::string& stdoutPath = {});
+
+// A program running while a test acts on it (sends it a signal), started like RunProgram.
+// Destruction kills one that is still running.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& environment, const std::string& stdoutPath = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Collects its output until its stderr has the line `line`; false when it ended first or
+  // `boundMs` passed (a bound for a program that hangs).
+  bool WaitForErrLine(const std::string& line, int boundMs = 60000);
+  void Signal(int signal);
+  // Collects the rest of its output and waits for its end, killing it after `boundMs`.
+  ProgramResult Finish(int boundMs);
+  // Milliseconds from the last Signal to its end, as Finish saw them.
+  int64_t MsFromSignalToEnd() const { return m_msFromSignal; }
+
+ private:
+  // Reads what is there within `waitMs`; false once both streams have ended.
+  bool Collect(int waitMs);
+
+  pid_t m_pid = -1;
+  int m_fds[2] = {-1, -1};
+  ProgramResult m_result;
+  int64_t m_signalledAtMs = -1;
+  int64_t m_msFromSignal = -1;
+};
 
 // A temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -354,7 +354,7 @@ TEST_F(VeskE2eTest, BadInputEndsWithTwoAtOnceAndSendsNothing) {
   EXPECT_EQ(RequestsSeen(), 0u);
 
   // A result that cannot be written is a failure.
-  const auto full = Ctl({"--json", "read"}, {}, 20000, "/dev/full");
+  const auto full = Ctl({"--json", "read"}, {}, HUNG_PROGRAM_BOUND_MS, "/dev/full");
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_EQ(Lines(full.err).back(), "ошибка записи результата в стандартный вывод: No space left on device");
 }

@@ -71,11 +71,20 @@ class VeskE2eTest : public ::testing::Test {
     EXPECT_TRUE(m_more.back()->Started()) << m_more.back()->Log();
     return *m_more.back();
   }
-  ProgramResult Ctl(const std::vector<std::string>& args, std::vector<std::string> env = {}, int timeoutMs = 20000,
-                    const std::string& stdoutPath = {}) {
+  // The bound only catches a veskctl that hangs: a killed one would leave the pseudo-terminal
+  // with its line settings and exclusive flag, and the next veskctl would find it in use.
+  ProgramResult Ctl(const std::vector<std::string>& args, std::vector<std::string> env = {},
+                    int timeoutMs = HUNG_PROGRAM_BOUND_MS, const std::string& stdoutPath = {}) {
     env.push_back("XDG_CONFIG_HOME=" + m_folder.Path());
     return RunProgram(VESKCTL_PATH, args, env, timeoutMs, stdoutPath);
   }
+  // veskctl started in the background, for a test that acts on it while it runs.
+  std::unique_ptr<RunningProgram> StartCtl(const std::vector<std::string>& args) {
+    return std::make_unique<RunningProgram>(VESKCTL_PATH, args,
+                                            std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path()});
+  }
+
+  static constexpr int HUNG_PROGRAM_BOUND_MS = 120000;
   ProgramResult CtlOnDevice(std::vector<std::string> args) {
     args.insert(args.begin(), {"-p", m_sim->Device()});
     return Ctl(args);
