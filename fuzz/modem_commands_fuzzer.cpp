@@ -29,36 +29,36 @@ void Run(ClientFixture& f, uint8_t command, const uint8_t* line, size_t size) {
   ModemClient& c = *f.client;
   int bridgeResult = 0;
   switch (command % 27) {
-    case 0: c.KeepAlive(); break;
-    case 1: c.ReadDeviceInfo(); break;
-    case 2: c.ReadSerialNumber(); break;
-    case 3: c.ReadMacAddress(); break;
-    case 4: c.ReadSoftwareVersion(); break;
-    case 5: c.ReadHardwareVersion(); break;
-    case 6: c.ReadPanId(); break;
-    case 7: c.ReadChannelList(); break;
-    case 8: c.ReadDeviceType(); break;
-    case 9: c.ReadPortSettings(); break;
+    case 0: (void)c.KeepAlive(); break;
+    case 1: (void)c.ReadDeviceInfo(); break;
+    case 2: (void)c.ReadSerialNumber(); break;
+    case 3: (void)c.ReadMacAddress(); break;
+    case 4: (void)c.ReadSoftwareVersion(); break;
+    case 5: (void)c.ReadHardwareVersion(); break;
+    case 6: (void)c.ReadPanId(); break;
+    case 7: (void)c.ReadChannelList(); break;
+    case 8: (void)c.ReadDeviceType(); break;
+    case 9: (void)c.ReadPortSettings(); break;
     case 10:
-      MarkChanges(*c.m_info, line, size);
-      if (c.ValidateChanges() == 0) c.WriteChanges();
+      MarkChanges(c.m_info, line, size);
+      if (c.ValidateChanges() == 0) (void)c.WriteChanges();
       break;
-    case 11: c.SaveSettings(); break;
-    case 12: c.ReadNetworkState(); break;
-    case 13: c.ReadCurrentChannel(); break;
-    case 14: c.ReadNetworkStatus(); break;
-    case 15: c.ReadNetworkAddress(); break;
-    case 16: c.ReadParentAddress(); break;
-    case 17: c.ReadParentMac(); break;
-    case 18: c.ReadCoordinatorMac(); break;
-    case 19: c.ReadNeighbourCount(); break;
-    case 20: c.ReadBlackList(); break;
-    case 21: c.ReadInfoTable(); break;
-    case 22: c.ClearInfoTable(); break;
-    case 23: c.LeaveNet(L"100000001"); break;
-    case 24: c.Bridge(L"100000001", L"200000002", bridgeResult); break;
-    case 25: c.Bridge(L"100000001", L"", bridgeResult); break;
-    case 26: c.NetStart(); break;
+    case 11: (void)c.SaveSettings(); break;
+    case 12: (void)c.ReadNetworkState(); break;
+    case 13: (void)c.ReadCurrentChannel(); break;
+    case 14: (void)c.ReadNetworkStatus(); break;
+    case 15: (void)c.ReadNetworkAddress(); break;
+    case 16: (void)c.ReadParentAddress(); break;
+    case 17: (void)c.ReadParentMac(); break;
+    case 18: (void)c.ReadCoordinatorMac(); break;
+    case 19: (void)c.ReadNeighbourCount(); break;
+    case 20: (void)c.ReadBlackList(); break;
+    case 21: (void)c.ReadInfoTable(); break;
+    case 22: (void)c.ClearInfoTable(); break;
+    case 23: (void)c.LeaveNet(L"100000001"); break;
+    case 24: (void)c.Bridge(L"100000001", L"200000002", bridgeResult); break;
+    case 25: (void)c.Bridge(L"100000001", L"", bridgeResult); break;
+    case 26: (void)c.NetStart(); break;
   }
 }
 
