@@ -142,6 +142,10 @@ int ModemClient::SetPortSettings() {
 
 int ModemClient::SaveSettings() {
   SetStatus(texts::SAVE_SETTINGS);
+  if (StoppedBeforeRequest()) {
+    ReportWaitFailure(texts::SAVE_SETTINGS_NO_ANSWER);
+    return 1;
+  }
   const auto frame = BuildFrame(CMD_SAVE);
   if (!SendRequest(frame.data(), frame.size())) {
     SetStatus(protocol_texts::WRITE_FAILED);

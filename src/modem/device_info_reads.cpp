@@ -29,6 +29,8 @@ int ModemClient::ReadDeviceInfo() {
   int result = 0;
   for (Read step : STEPS) {
     if (result == 0) result = (this->*step)();
+    // A stopped read ends now, without the pauses of the steps it no longer runs.
+    if (result != 0 && StopRequested()) break;
     m_clock.SleepMs(STEP_PAUSE_MS);
   }
   return result;

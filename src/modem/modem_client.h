@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/status_line.h"
+#include "core/stop_request.h"
 #include "modem/modem_info.h"
 #include "serial/serial_port.h"
 
@@ -18,6 +19,14 @@ inline constexpr int32_t DEFAULT_TIMEOUT_SEC = 2;
 
 // Sequence number of LEAVE NET requests, shared by the whole process (1..254).
 extern std::atomic<int32_t> g_leaveNetSequence;
+
+// How the last response wait ended.
+enum class WaitEnd {
+  RESPONSE,      // the expected frame arrived
+  TIMEOUT,       // no answer in time (the time-out text was shown)
+  DEVICE_ERROR,  // a DEVICE ERROR frame of the modem
+  STOPPED,       // the stop request was seen; nothing more is waited for
+};
 
 // Binds one operation to the open port, the shared record, the status line and the clock.
 // Made for every operation (and every keep-alive request); owns nothing, and what it is given
@@ -35,6 +44,11 @@ class ModemClient {
   Clock& m_clock;
   // Set by WaitResponse when a DEVICE ERROR frame ended the wait (result 1).
   bool m_waitEndedByDeviceError = false;
+  // How the last wait ended.
+  WaitEnd m_waitEnd = WaitEnd::RESPONSE;
+  // Seen by every wait at its next read: the wait ends on the command's no-answer path, and a
+  // stopped client starts no further wait. None: nothing stops the client but its time-outs.
+  const StopRequest* m_stop = nullptr;
   // Payload length of the frame that ended the last successful wait.
   size_t m_responseLength = 0;
 
@@ -42,7 +56,8 @@ class ModemClient {
 
   // Frame exchange.
   [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
-  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out or DEVICE ERROR.
+  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR or
+  // a stop request (m_waitEnd tells which).
   [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
   [[nodiscard]] int KeepAlive();
 
@@ -83,6 +98,8 @@ class ModemClient {
   [[nodiscard]] int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
   [[nodiscard]] int NetStart();
 
+  bool StopRequested() const { return m_stop && m_stop->Requested(); }
+
   // Writes a text to the status line.
   void SetStatus(const std::wstring& text);
   // After a failed wait: the command's no-answer text, or the modem's error text when a
@@ -90,6 +107,9 @@ class ModemClient {
   void ReportWaitFailure(const std::wstring& noAnswerText);
 
  private:
+  // True (with the wait's end set to STOPPED) when a stop was requested: the caller sends
+  // nothing and ends on its no-answer path.
+  bool StoppedBeforeRequest();
   // Common steps of one command: status text, request, wait for code|0x40.
   // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
   [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,

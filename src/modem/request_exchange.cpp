@@ -26,6 +26,10 @@ int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const ui
                           size_t payloadLength, uint8_t* buffer, size_t capacity,
                           const std::wstring& noAnswerText) {
   SetStatus(statusText);
+  if (StoppedBeforeRequest()) {
+    ReportWaitFailure(noAnswerText);
+    return 1;
+  }
   const auto frame = BuildFrame(code, payload, payloadLength);
   if (!SendRequest(frame.data(), frame.size())) {
     SetStatus(protocol_texts::WRITE_FAILED);
@@ -37,6 +41,14 @@ int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const ui
     return 1;
   }
   return 0;
+}
+
+bool ModemClient::StoppedBeforeRequest() {
+  if (!StopRequested()) return false;
+  // Nothing more is sent once a stop is requested: the command ends as if its wait had.
+  m_waitEndedByDeviceError = false;
+  m_waitEnd = WaitEnd::STOPPED;
+  return true;
 }
 
 void ModemClient::ReportWaitFailure(const std::wstring& noAnswerText) {

@@ -28,9 +28,16 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
   FrameReader reader(buffer, capacity);
   int64_t activity = m_clock.NowMs();
   m_waitEndedByDeviceError = false;
+  m_waitEnd = WaitEnd::RESPONSE;
   m_responseLength = 0;
 
   for (;;) {
+    // A stop request is looked at before every read, so it is seen at most one read bound
+    // after it was made. The wait ends at once, without the time-out text and its pause.
+    if (StopRequested()) {
+      m_waitEnd = WaitEnd::STOPPED;
+      return 1;
+    }
     uint8_t byte = 0;
     const bool delivered = m_port.ReadOneByte(&byte) == 1;
     if (delivered) {
@@ -51,6 +58,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
           // A modem error never counts as the expected response.
           m_info.m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
           m_waitEndedByDeviceError = true;
+          m_waitEnd = WaitEnd::DEVICE_ERROR;
           return 1;
         } else {
           reader.ClearStored();
@@ -60,6 +68,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
 
     const double elapsed = static_cast<double>(m_clock.NowMs() - activity) / 1000.0;
     if (elapsed >= m_timeoutSec) {
+      m_waitEnd = WaitEnd::TIMEOUT;
       SetStatus(protocol_texts::WAIT_TIMEOUT);
       m_clock.SleepMs(TIMEOUT_TEXT_PAUSE_MS);
       return 1;

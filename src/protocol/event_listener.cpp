@@ -17,7 +17,8 @@ bool IsEventLength(uint8_t length) { return length == EVENT_PAYLOAD_LENGTH; }
 
 }  // namespace
 
-int ListenForEvents(SerialPort& port, std::atomic<int32_t>& listening, Clock& clock, EventSink& sink) {
+int ListenForEvents(SerialPort& port, std::atomic<int32_t>& listening, Clock& clock, EventSink& sink,
+                    const StopRequest* stop) {
   listening = 1;
   // Any other code, or a length other than 1, drops the frame at that byte; a byte that sends
   // the reader back to the start is not looked at again, so a '<' in place of a code, length
@@ -33,7 +34,7 @@ int ListenForEvents(SerialPort& port, std::atomic<int32_t>& listening, Clock& cl
       const EventKind kind = reader.Code() == EVENT_DEVICE_ERROR ? EventKind::DEVICE_ERROR : EventKind::DEVICE_START;
       sink.OnEvent({clock.LocalNow(), kind, eventCode});
     }
-    if (listening == 0) break;
+    if (listening == 0 || (stop && stop->Requested())) break;
   }
   return 0;
 }

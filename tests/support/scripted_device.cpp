@@ -53,6 +53,7 @@ uint32_t ScriptedDevice::ClearErrors() {
 
 int ScriptedDevice::ReadByte(uint8_t* byte) {
   ++m_readCount;
+  if (m_beforeRead) m_beforeRead();
   const int64_t now = m_clock.NowMs();
   if (!m_pending.empty() && m_pending.front().atMs < now + 300) {
     if (m_pending.front().atMs > now) m_clock.Advance(m_pending.front().atMs - now);

@@ -32,6 +32,7 @@ class ScriptedDevice : public SerialDevice {
   std::deque<uint32_t> m_errorMasks;  // masks returned by the next ClearErrors calls, then 0
   size_t m_shortWriteBy = 0;          // writes report this many bytes fewer than asked
   int64_t m_byteCostMs = 0;           // virtual time one delivered byte takes
+  std::function<void()> m_beforeRead;  // called as every read begins (after m_readCount counts it)
 
   // --- what happened ---
   std::vector<std::vector<uint8_t>> m_written;

@@ -35,6 +35,8 @@ Exit status:
   1  the modem operation failed; its text is the last line on stderr
   2  bad usage or an invalid value, found before any port is opened (nothing is sent)
   3  the port cannot be opened (the failure text, then the system's reason)
+  130, 143  stopped by Ctrl-C (SIGINT) or SIGTERM: every wait ends at its next read, the
+     port is closed with its settings restored; a second Ctrl-C ends veskctl at once
   With several ports the worst status of them all.
 
 Environment:

@@ -23,6 +23,7 @@
 #include "protocol/protocol_texts.h"
 #include "serial/com_name_map.h"
 #include "serial/serial_port.h"
+#include "stop_signals.h"
 #include "stream_status_line.h"
 #include "tracing_device.h"
 #include "utc_offset.h"
@@ -37,7 +38,7 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NO_PORT = 3;
 
-// How often a monitor looks at its stop request and its deadline.
+// How often a monitor looks at its deadline.
 constexpr auto MONITOR_WATCH_STEP = std::chrono::milliseconds(100);
 
 constexpr const char* HINT_SILENT_LINE =
@@ -114,7 +115,7 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
   std::mutex mutex;
   std::condition_variable wake;
   bool done = false;
-  // Watches the stop request and the deadline; the listener sees its flag at its next read.
+  // Watches the deadline; the listener sees its flag, and the stop request, at its next read.
   std::thread watcher([&] {
     using Steady = std::chrono::steady_clock;
     const auto start = Steady::now();
@@ -124,19 +125,21 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
                          : Steady::time_point::max();
     std::unique_lock<std::mutex> lock(mutex);
     while (!wake.wait_for(lock, MONITOR_WATCH_STEP, [&] { return done; })) {
-      if ((run.env.stop && run.env.stop->Requested()) || Steady::now() >= end) {
+      if (Steady::now() >= end) {
         client.m_listening = 0;
       }
     }
   });
-  ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink);
+  ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink, run.env.stop);
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
   }
   wake.notify_all();
   watcher.join();
-  return {};
+  PortOutcome o;
+  if (run.env.stop && run.env.stop->Requested()) o.error = CtlError{"stopped", ctl_texts::STOPPED, EXIT_FAILED, {}};
+  return o;
 }
 
 // --- write ------------------------------------------------------------------------------
@@ -421,6 +424,7 @@ PortOutcome RunOnPort(PortRun& run) {
       ModemInfo info;
       {
         ModemClient client(port, info, status, *run.env.clock);
+        client.m_stop = run.env.stop;
         o = RunOperation(run, client, info, status);
       }
       port.Close();
@@ -429,6 +433,17 @@ PortOutcome RunOnPort(PortRun& run) {
         if (line->BytesReceived() == 0) o.error->hint = Format(HINT_SILENT_LINE, settings);
         else if (line->FramesReceived() == 0) o.error->hint = Format(HINT_NO_FRAME, settings);
       }
+    }
+  }
+  if (o.error && o.error->code != "port_open_failed" && run.env.stop && run.env.stop->Requested()) {
+    // Ctrl-C or a request to terminate ended the command on its failure path (the port is
+    // closed, its settings restored): its own failure text, the exit status of the signal.
+    o.error->code = "stopped";
+    o.error->exit = StopExitStatus(*run.env.stop);
+    o.error->hint.clear();
+    if (request.command == CtlCommand::Probe || request.command == CtlCommand::Monitor) {
+      o.error->text = ctl_texts::STOPPED;
+      status.SetText(ctl_texts::STOPPED);
     }
   }
   if (o.error) {

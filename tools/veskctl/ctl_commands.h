@@ -9,7 +9,7 @@
 #include "serial/port_details.h"
 #include "serial/serial_device.h"
 #include "serial/com_name_map.h"
-#include "stop_request.h"
+#include "core/stop_request.h"
 
 // Where a run of veskctl writes, how it reaches the lines, and what can stop it.
 struct CtlEnvironment {

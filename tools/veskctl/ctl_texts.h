@@ -61,6 +61,10 @@ inline constexpr const wchar_t* PROBE_NOT_FOUND = L"модем не ответи
 inline constexpr const wchar_t* LABEL_ANSWERED_AT = L"Ответ получен на";
 inline constexpr const wchar_t* LABEL_USE_OPTIONS = L"Параметры подключения";
 
+// A run that Ctrl-C or a request to terminate ended, where the command has no failure text of
+// its own (monitor, probe).
+inline constexpr const wchar_t* STOPPED = L"операция прервана";
+
 // Several ports: the summary.
 inline constexpr const wchar_t* SUMMARY_OK = L"успешно";
 inline constexpr const wchar_t* SUMMARY_FAILED = L"ошибка";

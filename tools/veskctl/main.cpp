@@ -6,14 +6,7 @@
 #include "connection_defaults.h"
 #include "ctl_commands.h"
 #include "process_setup.h"
-
-namespace {
-
-StopRequest g_stop;
-
-void OnStop() { g_stop.Request(); }
-
-}  // namespace
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
   UseUtf8Console();
@@ -26,9 +19,11 @@ int main(int argc, char** argv) {
                                               StoredConnectionDefaults(), std::cout, std::cerr);
   if (!parsed.request) return parsed.exitCode;
 
-  OnStopRequest(OnStop);
+  static StopRequest stop;
+  InstallStopSignals(stop);
+
   CtlEnvironment env{std::cout, std::cerr};
-  env.stop = &g_stop;
+  env.stop = &stop;
   // Where `ports` looks for the details of the devices; tests point these at a fake tree.
   if (const char* root = std::getenv("VESKCTL_SYSFS_ROOT"); root && *root) env.detailsSources.sysRoot = root;
   if (const char* byId = std::getenv("VESKCTL_BY_ID_DIR"); byId && *byId) env.detailsSources.byIdDir = byId;

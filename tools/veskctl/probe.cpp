@@ -17,14 +17,16 @@ constexpr uint32_t PROBE_RATES[] = {115200, 9600, 38400, 19200, 14400, 4800, 240
 constexpr Parity PROBE_PARITIES[] = {Parity::NONE, Parity::EVEN, Parity::ODD};
 
 // Sends a request without payload and waits for its answer with the probe's short wait.
-// Returns the payload of a whole, well-formed answer frame.
-std::optional<std::vector<uint8_t>> AskShort(SerialPort& port, Clock& clock, uint8_t code) {
+// Returns the payload of a whole, well-formed answer frame; nothing when a stop request ends
+// the wait (seen before every read).
+std::optional<std::vector<uint8_t>> AskShort(SerialPort& port, Clock& clock, uint8_t code, const StopRequest* stop) {
   const auto request = BuildFrame(code);
   if (port.WriteFrame(request.data(), request.size()) != request.size()) return std::nullopt;
   const int64_t start = clock.NowMs();
   std::vector<uint8_t> frame;
   bool flowing = false;
   for (;;) {
+    if (stop && stop->Requested()) return std::nullopt;
     const int64_t elapsed = clock.NowMs() - start;
     // A read on a silent line takes its whole bound: start one only while it can end in
     // time, or while bytes are still coming.
@@ -87,12 +89,12 @@ ProbeResult ProbeLine(const std::wstring& portName, const std::function<std::uni
     }
     ++result.tries;
     status.SetText(ctl_texts::PROBE_TRY_PREFIX + FromUtf8(LineSettingsText(line)));
-    const auto serial = AskShort(port, clock, CMD_SERIAL_NUMBER);
+    const auto serial = AskShort(port, clock, CMD_SERIAL_NUMBER, stop);
     if (!serial) continue;
     result.answeredAt = line;
     result.serialNumber = *serial;
     result.useSettings = line;
-    if (auto codes = AskShort(port, clock, CMD_PORT_SETTINGS); codes && codes->size() >= 5) {
+    if (auto codes = AskShort(port, clock, CMD_PORT_SETTINGS, stop); codes && codes->size() >= 5) {
       result.uartCodes = *codes;
       if (auto own = LineSettingsOfModemCodes(*codes)) result.useSettings = own;
     }

@@ -8,7 +8,7 @@
 #include "serial/line_settings.h"
 #include "serial/serial_device.h"
 #include "stream_status_line.h"
-#include "stop_request.h"
+#include "core/stop_request.h"
 
 // Finding the line settings a modem listens with: the serial-number request is sent at each
 // rate (115200 first, then 9600, then the others from the fastest down) and, at each rate,
@@ -34,7 +34,7 @@ struct ProbeResult {
 std::vector<LineSettings> ProbeOrder(StopBits stopBits);
 
 // Probes the port `portName`; each try opens a new device from `makeDevice`. Status texts go
-// to `status`. A stop request ends the probe before its next try.
+// to `status`. A stop request ends the probe at its next read.
 ProbeResult ProbeLine(const std::wstring& portName, const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,
                       StopBits stopBits, StreamStatusLine& status, Clock& clock, const StopRequest* stop);
 

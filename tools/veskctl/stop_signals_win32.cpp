@@ -1,0 +1,28 @@
+#include <windows.h>
+
+#include <csignal>
+
+#include "stop_signals.h"
+
+namespace {
+
+StopRequest* g_stop = nullptr;
+
+// The console's control handler runs on a thread of its own: it only sets the request, or
+// ends the process at once on a second event. Ctrl-C counts as SIGINT, the others (Ctrl-Break,
+// the console closed, log-off, shutdown) as a request to terminate.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  const int signal = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
+  if (g_stop->Requested()) ExitProcess(static_cast<UINT>(128 + signal));
+  g_stop->Request(signal);
+  return TRUE;
+}
+
+}  // namespace
+
+void InstallStopSignals(StopRequest& stop) {
+  g_stop = &stop;
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+int StopExitStatus(const StopRequest& stop) { return 128 + (stop.Cause() == SIGTERM ? SIGTERM : SIGINT); }
