@@ -1,9 +1,11 @@
 // The response receiver of ModemClient: the frames of the line taken apart by the frame
-// reader, with the time-out that every byte of a frame restarts, the progress texts of a silent
-// line and the handling of the modem's event frames.
+// reader, with the time-out that every byte of a frame restarts (within a bound of twice the
+// time-out for the whole wait), the progress texts of a silent line and the handling of the
+// modem's event frames.
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include "core/deadline.h"
 #include "modem/modem_client.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
@@ -12,6 +14,8 @@
 
 namespace {
 
+// One wait lasts at most this many time-outs, however often frames restart its clock.
+constexpr int64_t WAIT_BOUND_IN_TIMEOUTS = 2;
 // How long the time-out text stays before the wait returns, ms.
 constexpr int64_t TIMEOUT_TEXT_PAUSE_MS = 600;
 
@@ -27,6 +31,10 @@ unsigned ProgressValue(int32_t timeoutSec, int64_t wholeSeconds) {
 int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode) {
   FrameReader reader(buffer, capacity);
   int64_t activity = m_clock.NowMs();
+  // Frames and DEVICE START events restart the time-out; a modem in a reboot loop or a line
+  // full of frames at the wrong rate would restart it for ever. The whole wait ends on the
+  // time-out path once it has lasted twice the time-out (noticed after the read under way).
+  const Deadline bound(m_clock, WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{m_timeoutSec});
   m_waitEndedByDeviceError = false;
   m_waitEnd = WaitEnd::RESPONSE;
   m_responseLength = 0;
@@ -67,7 +75,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     }
 
     const double elapsed = static_cast<double>(m_clock.NowMs() - activity) / 1000.0;
-    if (elapsed >= m_timeoutSec) {
+    if (elapsed >= m_timeoutSec || bound.Expired()) {
       m_waitEnd = WaitEnd::TIMEOUT;
       SetStatus(protocol_texts::WAIT_TIMEOUT);
       m_clock.SleepMs(TIMEOUT_TEXT_PAUSE_MS);

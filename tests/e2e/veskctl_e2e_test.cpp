@@ -292,6 +292,18 @@ TEST_F(VeskE2eTest, CommandTheModemDoesNotAnswer) {
   EXPECT_EQ(quiet.err, "ошибка чтения: нет ответа на команду чтения MAC-адреса\n");
 }
 
+TEST_F(VeskE2eTest, ModemInARebootLoopEndsARead) {
+  // DEVICE START every 500 ms and no answer: each event restarts the wait's clock, but the
+  // wait still ends on its time-out path (after at most twice its time-out).
+  StartSim({"--silent", "0x0A", "--event-every-ms", "500"});
+  const auto r = Ctl({"read"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const auto lines = Lines(r.err);
+  ASSERT_GE(lines.size(), 2u) << r.err;
+  EXPECT_EQ(lines[lines.size() - 2], "таймаут ожидания ответа...");
+  EXPECT_EQ(lines.back(), "ошибка чтения: нет ответа на команду чтения серийного номера");
+}
+
 TEST_F(VeskE2eTest, PortThatDoesNotExist) {
   for (const std::string port : {"COM9", "/dev/nonexistent-vesk-port"}) {
     const auto r = Ctl({"-p", port, "read"});

@@ -6,6 +6,7 @@
 #include "client_fixture.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
+#include "protocol/protocol_texts.h"
 
 namespace {
 
@@ -113,10 +114,10 @@ TEST(WaitResponseTest, NoiseDoesNotExtendTheWaitButAForeignFrameRestartsIt) {
 
 namespace {
 
-// The bytes of a frame, each 1.5 s after the one before, the '<' at once. Only the bytes after
+// The bytes of a frame, each `gapMs` after the one before, the '<' at once. Only the bytes after
 // the '<' restart the time-out, so the code must come within the first two seconds.
-void FeedSlowly(ScriptedDevice& device, const std::vector<uint8_t>& frame, int64_t startMs) {
-  for (size_t i = 0; i < frame.size(); ++i) device.Feed({frame[i]}, startMs + 1500 * static_cast<int64_t>(i));
+void FeedSlowly(ScriptedDevice& device, const std::vector<uint8_t>& frame, int64_t startMs, int64_t gapMs) {
+  for (size_t i = 0; i < frame.size(); ++i) device.Feed({frame[i]}, startMs + gapMs * static_cast<int64_t>(i));
 }
 
 }  // namespace
@@ -124,17 +125,21 @@ void FeedSlowly(ScriptedDevice& device, const std::vector<uint8_t>& frame, int64
 TEST(WaitResponseTest, EachByteOfAFrameRestartsTheTimeout) {
   ClientFixture f;
   const int64_t start = f.clock.NowMs();
-  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start);
+  // Eight bytes 500 ms apart: the frame ends after 3.5 s, past the 2 s time-out that its bytes
+  // kept restarting (and within the wait's bound of twice the time-out).
+  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start, 500);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
   EXPECT_EQ(Hex(std::vector<uint8_t>(buffer, buffer + 4)), "01 02 03 00");
-  EXPECT_EQ(f.clock.NowMs() - start, 1500 * 7) << "the wait ends with the frame's end byte";
+  EXPECT_EQ(f.clock.NowMs() - start, 500 * 7) << "the wait ends with the frame's end byte";
 }
 
 TEST(WaitResponseTest, NoProgressTextWhileAFrameIsBeingReceived) {
   ClientFixture f;
   const int64_t start = f.clock.NowMs();
-  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start);
+  // A time-out long enough for the whole slow frame to fit in the wait's bound.
+  f.client->m_timeoutSec = 10;
+  FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start, 1500);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
   // Every gap of the frame lasts into its second second: silence there would show progress.
@@ -172,4 +177,54 @@ TEST(WaitResponseTest, LineErrorSkipsOneReadAndTheNextCycleReads) {
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
   EXPECT_EQ(buffer[0], 7);
   EXPECT_EQ(f.device->m_readCount - readsBefore, 6) << "the errored cycle made no read";
+}
+
+// A line that keeps restarting the time-out (a modem in a reboot loop, frames of a line at the
+// wrong rate) and never gives the answer: the wait still ends on its time-out path, at most
+// twice its time-out plus one read bound after it began.
+struct RestartingLine {
+  const char* name;
+  int32_t timeoutSec;
+  std::vector<uint8_t> frame;  // sent again and again
+  int64_t periodMs;
+};
+
+class BoundedWaitTest : public ::testing::TestWithParam<RestartingLine> {};
+
+TEST_P(BoundedWaitTest, EndsOnTheTimeoutPathWithinTwiceItsTimeout) {
+  const RestartingLine& c = GetParam();
+  ClientFixture f;
+  f.client->m_timeoutSec = c.timeoutSec;
+  const int64_t start = f.clock.NowMs();
+  const int64_t timeoutMs = int64_t{c.timeoutSec} * 1000;
+  for (int64_t at = c.periodMs; at <= 4 * timeoutMs; at += c.periodMs) f.device->Feed(c.frame, start + at);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  const auto& entries = f.status.Entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().text, protocol_texts::WAIT_TIMEOUT);
+  const int64_t timedOutAfter = entries.back().atMs - start;
+  EXPECT_GE(timedOutAfter, 2 * timeoutMs);
+  EXPECT_LE(timedOutAfter, 2 * timeoutMs + 300);
+  EXPECT_EQ(f.clock.NowMs() - entries.back().atMs, 600);  // the time-out text's usual pause
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BoundedWaitTest,
+    ::testing::Values(RestartingLine{"RebootLoop", 2, Frame('M', {0}), 500},
+                      RestartingLine{"RebootLoopDuringTheTableClear", 100, Frame('M', {0}), 500},
+                      RestartingLine{"ForeignFramesOfAWrongRate", 2, Frame(0x49, {1, 2, 3}), 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitResponseTest, AnAnswerThatRestartsKeptWithinTheBoundStillCounts) {
+  // The restart rule holds for normal traffic: an event at 1.5 s gives the answer until 3.5 s.
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  f.device->Feed(Frame('M', {16}), start + 1500);
+  f.device->Feed(Frame(0x4A, {7}), start + 3400);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
+  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::RESPONSE);
+  EXPECT_EQ(buffer[0], 7);
 }
