@@ -91,13 +91,13 @@ bool MakeWorkingLineSettings(const KernelLineSettings& found, const LineSettings
   termios2 k = ToKernel(found);
   // Binary line: bytes pass unchanged in both directions. Software flow control goes too:
   // XON/XOFF bytes are ordinary frame bytes here (a fresh Linux tty has IXON set).
-  k.c_iflag &= ~(BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY);
-  k.c_oflag &= ~(OPOST | ONLCR | OCRNL | ONOCR | ONLRET | OLCUC);
-  k.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN);
+  k.c_iflag &= ~tcflag_t{BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY};
+  k.c_oflag &= ~tcflag_t{OPOST | ONLCR | OCRNL | ONOCR | ONLRET | OLCUC};
+  k.c_lflag &= ~tcflag_t{ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN};
   k.c_cc[VMIN] = 1;
   k.c_cc[VTIME] = 0;
   // The four line settings; CRTSCTS, CLOCAL and HUPCL stay as found.
-  k.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CBAUD | (CBAUD << IBSHIFT));
+  k.c_cflag &= ~tcflag_t{CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CBAUD | (CBAUD << IBSHIFT)};
   k.c_cflag |= CREAD | dataBits | parity | stopBits | BOTHER | (BOTHER << IBSHIFT);
   k.c_ispeed = line.baudRate;
   k.c_ospeed = line.baudRate;

@@ -315,7 +315,7 @@ void SimModem::Answer(uint8_t requestCode, const std::vector<uint8_t>& payload, 
     const auto event = BuildFrame(before->second.frameCode, &code, 1);
     bytes.insert(bytes.end(), event.begin(), event.end());
   }
-  for (int i = 0; i < m_faults.noiseBytes; ++i) bytes.push_back(NOISE[i % sizeof NOISE]);
+  for (size_t i = 0; i < static_cast<size_t>(std::max(0, m_faults.noiseBytes)); ++i) bytes.push_back(NOISE[i % sizeof NOISE]);
   auto frame = BuildFrame(requestCode | RESPONSE_BIT, payload);
   if (m_faults.badChecksum) frame[frame.size() - 2] ^= 0xFF;
   Log("> " + HexDump(frame));

@@ -76,8 +76,8 @@ std::string ParseSerial(const json& value, const char* name) {
   if (!value.is_string()) Malformed(std::string(name) + " must be a text");
   std::string text = value.get<std::string>();
   // Serial numbers travel as nine single-byte characters; only ASCII is kept in the file.
-  for (unsigned char c : text)
-    if (c >= 0x80) Malformed(std::string(name) + " must be ASCII");
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) Malformed(std::string(name) + " must be ASCII");
   if (text.size() > 9) Malformed(std::string(name) + " has more than nine characters");
   return text;
 }
