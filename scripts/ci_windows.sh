@@ -17,16 +17,28 @@ step "packages"
 win_build=${WIN_BUILD_DIR:-build-win}
 linux_build=${BUILD_DIR:-build}
 
-step "cross build: core, veskctl.exe, the unit tests and veskConfig.exe"
-# One build folder for all three, so that the core is compiled once: the Qt toolchain file
-# chains in the project's MinGW-w64 one.
-source scripts/windows_qt.sh
-cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$VESK_QT_WIN_DIR/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DVESK_BUILD_GUI=ON -DVESK_BUILD_TESTS=ON -DVESK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$win_build" --parallel 2 --target veskctl vesk_unit_tests veskConfig
+# Qt 6 for MinGW-w64 comes as a prebuilt archive beside the repository (shared/windows/). A
+# machine without it still builds and tests the core and veskctl.exe; only the desktop tool's
+# part is left out, and the stage says so.
+if source scripts/windows_qt.sh; then
+  desktop=ON
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VESK_QT_WIN_DIR/lib/cmake/Qt6/qt.toolchain.cmake"
+             -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake"
+             -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  targets=(veskctl vesk_unit_tests veskConfig)
+else
+  desktop=OFF
+  echo "windows: Qt 6 for MinGW-w64 not found; veskConfig.exe is NOT built or tested in this run" >&2
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake")
+  targets=(veskctl vesk_unit_tests)
+fi
+
+step "cross build: ${targets[*]}"
+# One build folder for all, so that the core is compiled once: the Qt toolchain file chains in
+# the project's MinGW-w64 one.
+cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" \
+  -DVESK_BUILD_GUI=$desktop -DVESK_BUILD_TESTS=ON -DVESK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$win_build" --parallel 2 --target "${targets[@]}"
 
 step "unit tests under Wine"
 source scripts/wine_prefix.sh "$win_build/wineprefix"
@@ -40,12 +52,14 @@ cmake --build "$linux_build" --parallel 2 --target vesksim veskctl
 step "veskctl.exe under Wine against vesksim"
 timeout 900 ./scripts/wine_veskctl_check.sh "$win_build" "$linux_build"
 
-step "veskConfig.exe: the Windows user's folder and zip"
-WIN_GUI_BUILD_DIR=$win_build ./scripts/package_windows.sh >/dev/null
-ls -l "$win_build/veskConfig-win64.zip"
+if [ "$desktop" = ON ]; then
+  step "veskConfig.exe: the Windows user's folder and zip"
+  WIN_GUI_BUILD_DIR=$win_build ./scripts/package_windows.sh >/dev/null
+  ls -l "$win_build/veskConfig-win64.zip"
 
-step "veskConfig.exe under Wine on Xvfb"
-# Each wait inside is bounded (a window, the end of the read); the whole run is too.
-WIN_GUI_BUILD_DIR=$win_build timeout 300 ./scripts/wine_gui_smoke.sh "$win_build/screenshots" "$linux_build"
+  step "veskConfig.exe under Wine on Xvfb"
+  # Each wait inside is bounded (a window, the end of the read); the whole run is too.
+  WIN_GUI_BUILD_DIR=$win_build timeout 300 ./scripts/wine_gui_smoke.sh "$win_build/screenshots" "$linux_build"
+fi
 
 step "done"
