@@ -10,19 +10,8 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 build_dir=${BUILD_DIR:-build-fuzz}
 
-./scripts/setup.sh
 # Debian 12: clang, and libclang-rt-dev for libFuzzer and the sanitizer runtimes of clang.
-packages=(clang libclang-rt-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+./scripts/setup.sh clang libclang-rt-dev
 
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESK_FUZZ=ON -DVESK_BUILD_GUI=OFF
