@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/file_handle_win32.h"
 #include "core/text_convert.h"
 #include "settings/reg_file_io.h"
 
@@ -14,25 +15,6 @@ namespace {
 constexpr LONGLONG MAX_FILE_SIZE = 4 * 1024 * 1024;
 constexpr auto LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (!Valid()) return true;
-    const bool closed = CloseHandle(m_handle) != 0;
-    m_handle = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE m_handle;
-};
 
 std::wstring Wide(const std::string& path) { return FromUtf8(path); }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "core/file_handle_win32.h"
 #include "core/text_convert.h"
 #include "profile_file.h"
 #include "value_parsing.h"
@@ -26,30 +27,11 @@ ValueError FileError(const std::string& path, const std::string& why) {
   return ValueError(L"--profile: " + FromUtf8(path) + L": " + FromUtf8(why));
 }
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : m_handle(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (!Valid()) return true;
-    const bool closed = CloseHandle(m_handle) != 0;
-    m_handle = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE m_handle;
-};
-
 }  // namespace
 
 std::string ReadProfileFile(const std::string& path) {
   // FILE_FLAG_BACKUP_SEMANTICS lets a folder open too, so that it is refused by its type.
-  Handle file(CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  FileHandle file(CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.Valid()) throw FileError(path, SystemReason(GetLastError()));
   BY_HANDLE_FILE_INFORMATION info{};
@@ -77,7 +59,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   const std::wstring target = FromUtf8(path);
   const std::wstring temp =
       target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++) + L".tmp";
-  Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     *reason = SystemReason(GetLastError());
     return false;
