@@ -342,8 +342,11 @@ void SetRegValue(RegFileDocument& document, const std::string& keyPath, const Re
   for (size_t i = document.entries.size(); i-- > 0;) {
     RegFileEntry& entry = document.entries[i];
     if (entry.kind == RegFileEntry::Kind::VALUE && inKey(entry) && SameIgnoringCase(entry.value.name, value.name)) {
+      // A last line without a line end stays so; a long value's continued lines still end
+      // in the file's newline, or the backslash would join them to nothing.
       const bool endsLine = !entry.text.empty() && entry.text.back() == '\n';
-      entry.text = FormatRegValue(value, endsLine ? document.newline : std::string());
+      entry.text = FormatRegValue(value, document.newline);
+      if (!endsLine) entry.text.resize(entry.text.size() - document.newline.size());
       entry.value = value;
       return;
     }

@@ -114,6 +114,29 @@ TEST(RegFileFormatTest, ValueLinesAsRegeditWritesThem) {
   }
 }
 
+// A file whose last line has no line end: rewriting that value keeps the file's last byte as it
+// was, and a long value that needs continued lines still parses back.
+TEST(RegFileFormatTest, LastValueWithoutLineEndIsRewrittenWhole) {
+  const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[" + KEY + "]\r\n";
+  std::vector<uint8_t> forty(40, 0x41);
+  const std::vector<std::pair<RegFileValue, std::string>> cases = {
+      {{"lastComPort", REGTYPE_SZ, SzData(L"COM7")}, "\"lastComPort\"=\"COM7\""},
+      {{"lastComPort", REGTYPE_SZ, forty},
+       "\"lastComPort\"=hex(1):41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,\\\r\n"
+       "  41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41,41"},
+  };
+  for (const auto& [value, line] : cases) {
+    SCOPED_TRACE(line);
+    std::optional<RegFileDocument> document = ParseRegFile(Bytes(head + "\"lastComPort\"=hex(2):"));
+    ASSERT_TRUE(document);
+    SetRegValue(*document, KEY, value);
+    EXPECT_EQ(Text(SerializeRegFile(*document)), head + line);
+    const std::optional<RegFileDocument> reread = ParseRegFile(SerializeRegFile(*document));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(RegKeyValues(*reread, KEY), std::vector<RegFileValue>{value});
+  }
+}
+
 TEST(RegFileFormatTest, MalformedFilesAreRefused) {
   const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[" + KEY + "]\r\n";
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
