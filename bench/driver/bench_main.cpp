@@ -86,14 +86,13 @@ int main(int argc, char** argv) {
 
   utsname host{};
   ::uname(&host);
-  const nlohmann::json run = {{"mode", context.quick ? "quick" : "full"},
-                              {"date", Now()},
-                              {"host", std::string(host.nodename)},
-                              {"cores", std::thread::hardware_concurrency()},
-                              {"loadAverageAtEnd", LoadAverage()},
-                              {"seconds", seconds}};
+  const nlohmann::json run = {
+      {"mode", context.quick ? "quick" : "full"}, {"date", Now()},
+      {"host", std::string(host.nodename)},       {"cores", std::thread::hardware_concurrency()},
+      {"loadAverageAtEnd", LoadAverage()},        {"seconds", seconds}};
   std::cout << context.report.Markdown();
-  std::cout << "\n" << (context.quick ? "Quick run" : "Full run") << " in " << Fixed(seconds, 0) << " s on "
+  std::cout << "\n"
+            << (context.quick ? "Quick run" : "Full run") << " in " << Fixed(seconds, 0) << " s on "
             << std::thread::hardware_concurrency() << " cores, load average " << Fixed(LoadAverage(), 2)
             << " at the end.\n";
   std::ofstream out(jsonPath);

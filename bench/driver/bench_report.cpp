@@ -28,9 +28,8 @@ nlohmann::json BenchReport::Json(const nlohmann::json& run) const {
   nlohmann::json j = run;
   j["figures"] = nlohmann::json::array();
   for (const Figure& f : m_figures) {
-    nlohmann::json item = {{"section", f.section}, {"name", f.name}, {"unit", f.unit},
-                           {"goal", f.goal},       {"detail", f.detail}, {"data", f.data},
-                           {"broken", f.broken}};
+    nlohmann::json item = {{"section", f.section}, {"name", f.name}, {"unit", f.unit},    {"goal", f.goal},
+                           {"detail", f.detail},   {"data", f.data}, {"broken", f.broken}};
     item["value"] = f.value ? nlohmann::json(*f.value) : nlohmann::json(nullptr);
     item["met"] = f.met ? nlohmann::json(*f.met) : nlohmann::json(nullptr);
     j["figures"].push_back(item);

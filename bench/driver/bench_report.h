@@ -11,10 +11,10 @@ struct Figure {
   std::optional<double> value;  // nothing: not measured here ("n/a")
   std::string unit;             // "x floor", "events", "ms", "MB", "% of a core"
   int decimals = 3;
-  std::string goal;             // the goal as text, "<= 1.049"
-  std::optional<bool> met;      // nothing: no goal for this figure
-  std::string detail;           // what was measured, in words and numbers
-  bool broken = false;          // the benchmark itself did not work (not a missed goal)
+  std::string goal;                                // the goal as text, "<= 1.049"
+  std::optional<bool> met;                         // nothing: no goal for this figure
+  std::string detail;                              // what was measured, in words and numbers
+  bool broken = false;                             // the benchmark itself did not work (not a missed goal)
   nlohmann::json data = nlohmann::json::object();  // the raw numbers, for the JSON file
 };
 

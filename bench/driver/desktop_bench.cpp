@@ -80,9 +80,8 @@ void RunDesktopBench(BenchContext& context) {
     failure = "the GUI harness was not built";
   } else if (!sim.Start(context, DESKTOP_COM, BurstSimOptions(events))) {
     failure = sim.Error();
-  } else if (!gui.Start({context.guiHarness, "--port", sim.ComName(), "--sim-pid",
-                         std::to_string(sim.Process().Pid()), "--events", std::to_string(events), "--cpu-seconds",
-                         Fixed(cpuSeconds, 1)})) {
+  } else if (!gui.Start({context.guiHarness, "--port", sim.ComName(), "--sim-pid", std::to_string(sim.Process().Pid()),
+                         "--events", std::to_string(events), "--cpu-seconds", Fixed(cpuSeconds, 1)})) {
     failure = gui.Error();
   } else {
     const int limitMs = static_cast<int>((cpuSeconds * 2 + BurstLineSeconds(events) * 4 + 180) * 1000);
@@ -90,8 +89,10 @@ void RunDesktopBench(BenchContext& context) {
     gui.Wait(10000);
     values = ParseReport(gui.Out());
     if (values.count("error")) failure = values["error"];
-    if (!gui.Ended()) failure += " (the harness did not end)";
-    else if (gui.ExitCode() != 0 && failure.empty()) failure = "harness exit " + std::to_string(gui.ExitCode()) + ": " + gui.Err();
+    if (!gui.Ended())
+      failure += " (the harness did not end)";
+    else if (gui.ExitCode() != 0 && failure.empty())
+      failure = "harness exit " + std::to_string(gui.ExitCode()) + ": " + gui.Err();
     sim.Process().PumpUntil([&] { return ParseBurstReport(sim.Process().Out()).has_value(); }, 5000);
     burst.sim = ParseBurstReport(sim.Process().Out());
     if (const auto paint = Number(values, "first_paint_us"))
@@ -105,13 +106,16 @@ void RunDesktopBench(BenchContext& context) {
             "s", 3, START_GOAL_S,
             "process start to first paint of the main window: Qt ready at " + Since(values, "app_ready_us", gui) +
                 ", windows built at " + Since(values, "window_built_us", gui) + "; " +
-                Fixed(Number(values, "first_paint_cpu_s").value_or(0) * 1000, 0) + " ms of CPU time in all; " + Platform(),
+                Fixed(Number(values, "first_paint_cpu_s").value_or(0) * 1000, 0) + " ms of CPU time in all; " +
+                Platform(),
             failure);
   const auto rssRead = Number(values, "rss_after_read_kb");
-  AddFigure(context, "desktop tool: peak RSS after a read", rssRead ? std::optional<double>(*rssRead / 1024) : std::nullopt,
-            "MB", 1, RSS_GOAL_MB, "VmHWM after \"Прочитать\" against vesksim", failure);
-  for (const auto& [key, what] : {std::pair<std::string, std::string>{"cpu_keepalive_s", "holding the port with keep-alive"},
-                                  {"cpu_monitor_idle_s", "monitoring an idle line"}}) {
+  AddFigure(context, "desktop tool: peak RSS after a read",
+            rssRead ? std::optional<double>(*rssRead / 1024) : std::nullopt, "MB", 1, RSS_GOAL_MB,
+            "VmHWM after \"Прочитать\" against vesksim", failure);
+  for (const auto& [key, what] :
+       {std::pair<std::string, std::string>{"cpu_keepalive_s", "holding the port with keep-alive"},
+        {"cpu_monitor_idle_s", "monitoring an idle line"}}) {
     const auto cpu = Number(values, key);
     AddFigure(context, "desktop tool: CPU " + what, cpu ? std::optional<double>(*cpu / cpuSeconds * 100) : std::nullopt,
               "% of a core", 2, CPU_GOAL_PERCENT,
@@ -128,7 +132,8 @@ void RunDesktopBench(BenchContext& context) {
   }
   AddBurstFigures(context, "monitor window", events, burst);
   const auto delay = Number(values, "max_loop_delay_ms");
-  AddFigure(context, "monitor window: largest UI event-loop delay while rows arrive", delay, "ms", 1, LOOP_DELAY_GOAL_MS,
+  AddFigure(context, "monitor window: largest UI event-loop delay while rows arrive", delay, "ms", 1,
+            LOOP_DELAY_GOAL_MS,
             "lateness of a 10 ms timer on the UI thread; the largest ended " +
                 Fixed(Number(values, "max_loop_delay_at_s").value_or(0), 2) + " s into the burst, " +
                 Fixed(Number(values, "loop_delays_over_50ms").value_or(0), 0) + " delays above 50 ms",

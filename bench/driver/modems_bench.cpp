@@ -63,8 +63,8 @@ void RunModemsBench(BenchContext& context) {
     const int k = profiles++;
     const std::string path = context.folder + "/profile" + std::to_string(k) + ".json";
     char text[128];
-    std::snprintf(text, sizeof text, "{\"panId\":\"%04x\",\"channels\":[%d],\"uart\":{\"timeoutMs\":%d}}\n",
-                  0x0a00 + k, 1 + k % 16, 20 + k);
+    std::snprintf(text, sizeof text, "{\"panId\":\"%04x\",\"channels\":[%d],\"uart\":{\"timeoutMs\":%d}}\n", 0x0a00 + k,
+                  1 + k % 16, 20 + k);
     std::ofstream(path) << text;
     return path;
   };

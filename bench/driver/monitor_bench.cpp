@@ -80,11 +80,23 @@ void RunMonitorBench(BenchContext& context) {
   }
   const double line = BurstLineSeconds(events);
   ChildProcess ctl;
-  const std::vector<std::string> args{context.veskctl, "-p", sim.ComName(), "-b", "115200", "--parity", "none",
-                                      "--data-bits", "8", "--stop-bits", "1", "monitor", "--count",
-                                      std::to_string(events), "--seconds", Fixed(line * 3 + 30, 0)};
-  if (!ctl.Start(args) ||
-      !ctl.PumpUntil([&] { return ctl.Err().find("мониторинг") != std::string::npos; }, 10000)) {
+  const std::vector<std::string> args{context.veskctl,
+                                      "-p",
+                                      sim.ComName(),
+                                      "-b",
+                                      "115200",
+                                      "--parity",
+                                      "none",
+                                      "--data-bits",
+                                      "8",
+                                      "--stop-bits",
+                                      "1",
+                                      "monitor",
+                                      "--count",
+                                      std::to_string(events),
+                                      "--seconds",
+                                      Fixed(line * 3 + 30, 0)};
+  if (!ctl.Start(args) || !ctl.PumpUntil([&] { return ctl.Err().find("мониторинг") != std::string::npos; }, 10000)) {
     result.failure = "veskctl monitor did not start: " + ctl.Err();
     AddBurstFigures(context, "veskctl monitor", events, result);
     return;

@@ -38,19 +38,27 @@ const std::vector<OperationCase>& Cases() {
          char panId[8];
          std::snprintf(panId, sizeof panId, "%04x", 0x1a00 + run + 1);
          return std::vector<std::string>{"write",
-                                         "--pan-id", panId,
-                                         "--channels", "1-" + std::to_string(15 - run),
-                                         "--uart-baud", baud,
-                                         "--uart-parity", "none",
-                                         "--uart-stop-bits", "1",
-                                         "--uart-data-bits", "8",
-                                         "--uart-timeout", std::to_string(20 + run)};
+                                         "--pan-id",
+                                         panId,
+                                         "--channels",
+                                         "1-" + std::to_string(15 - run),
+                                         "--uart-baud",
+                                         baud,
+                                         "--uart-parity",
+                                         "none",
+                                         "--uart-stop-bits",
+                                         "1",
+                                         "--uart-data-bits",
+                                         "8",
+                                         "--uart-timeout",
+                                         std::to_string(20 + run)};
        }},
       {"net-state", true, false, [](const std::string&, int) { return std::vector<std::string>{"net-state"}; }},
-      {"table (255 routers)", false, false,
-       [](const std::string&, int) { return std::vector<std::string>{"table"}; }},
+      {"table (255 routers)", false, false, [](const std::string&, int) { return std::vector<std::string>{"table"}; }},
       {"exclude", false, false,
-       [](const std::string&, int run) { return std::vector<std::string>{"exclude", RouterSerial(run + 1)}; }},
+       [](const std::string&, int run) {
+         return std::vector<std::string>{"exclude", RouterSerial(run + 1)};
+       }},
       {"bridge-on", false, false,
        [](const std::string&, int) {
          return std::vector<std::string>{"bridge-on", COORDINATOR_SERIAL, RouterSerial(ROUTERS)};
@@ -73,7 +81,8 @@ std::string LastLine(const std::string& text) {
   size_t end = text.find_last_not_of('\n');
   if (end == std::string::npos) return {};
   const size_t start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
@@ -98,8 +107,8 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
     std::vector<Sample> samples;
     std::string failure;
     for (int run = 0; run < runs && failure.empty(); ++run) {
-      std::vector<std::string> args{context.veskctl, "-p", sim.ComName(), "-b", baudText, "--parity", "none",
-                                    "--data-bits", "8", "--stop-bits", "1", "--trace"};
+      std::vector<std::string> args{context.veskctl, "-p",          sim.ComName(), "-b",          baudText, "--parity",
+                                    "none",          "--data-bits", "8",           "--stop-bits", "1",      "--trace"};
       const auto tail = op.args(baudText, run);
       args.insert(args.end(), tail.begin(), tail.end());
       ChildProcess ctl;
@@ -135,9 +144,9 @@ void MeasureAtBaud(BenchContext& context, uint32_t baud, int runs) {
                     Fixed(s.floor.wireSeconds * 1000) + " ms (" + std::to_string(s.floor.bytesSent) + " B out, " +
                     std::to_string(s.floor.bytesReceived) + " B in)" +
                     (s.floor.pauseSeconds > 0 ? " + pauses " + Fixed(s.floor.pauseSeconds * 1000, 0) + " ms" : "") +
-                    (s.floor.modemSeconds > 0 ? " + modem " + Fixed(s.floor.modemSeconds * 1000) + " ms" : "") +
-                    "; " + std::to_string(s.floor.commands) + " commands; veskctl used " +
-                    Fixed(s.cpuSeconds * 1000) + " ms CPU";
+                    (s.floor.modemSeconds > 0 ? " + modem " + Fixed(s.floor.modemSeconds * 1000) + " ms" : "") + "; " +
+                    std::to_string(s.floor.commands) + " commands; veskctl used " + Fixed(s.cpuSeconds * 1000) +
+                    " ms CPU";
     if (samples.size() > 1) figure.detail += "; median of " + std::to_string(samples.size());
     nlohmann::json runsJson = nlohmann::json::array();
     for (const Sample& r : samples)

@@ -51,8 +51,7 @@ const QString START_TEXT = QStringLiteral("перезапуск при конт�
 const QString ERROR_TEXT = QStringLiteral("нет ответа от координатора");
 
 int64_t MonotonicUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -136,7 +135,8 @@ class LoopDelayProbe {
         m_maxAtS = static_cast<double>(m_since.nsecsElapsed()) / 1e9;
       }
       if (late > 50) ++m_over50;
-      if (late > 20 && std::getenv("VESK_BENCH_DEBUG")) std::fprintf(stderr, "late %.1f ms at %.3f s\n", late, static_cast<double>(m_since.nsecsElapsed()) / 1e9);
+      if (late > 20 && std::getenv("VESK_BENCH_DEBUG"))
+        std::fprintf(stderr, "late %.1f ms at %.3f s\n", late, static_cast<double>(m_since.nsecsElapsed()) / 1e9);
       m_clock.restart();
     });
   }
@@ -183,11 +183,16 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const char* value = argv[i + 1];
-    if (key == "--port") o.port = QString::fromUtf8(value);
-    else if (key == "--sim-pid") o.simPid = static_cast<pid_t>(std::atol(value));
-    else if (key == "--events") o.events = std::atol(value);
-    else if (key == "--cpu-seconds") o.cpuSeconds = std::atof(value);
-    else Fail("unknown option " + key);
+    if (key == "--port")
+      o.port = QString::fromUtf8(value);
+    else if (key == "--sim-pid")
+      o.simPid = static_cast<pid_t>(std::atol(value));
+    else if (key == "--events")
+      o.events = std::atol(value);
+    else if (key == "--cpu-seconds")
+      o.cpuSeconds = std::atof(value);
+    else
+      Fail("unknown option " + key);
   }
   if (o.port.isEmpty() || o.simPid <= 0) Fail("usage: --port COMn --sim-pid PID --events N --cpu-seconds S");
   return o;
@@ -205,8 +210,11 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
 
   // A read, which then holds the port with its keep-alive.
   Click(dlg, IDC_READ);
-  if (!WaitFor([&] { return Status(dlg) == QStringLiteral("чтение параметров завершено") && dlg.Item(IDC_READ)->isEnabled(); },
-               20000))
+  if (!WaitFor(
+          [&] {
+            return Status(dlg) == QStringLiteral("чтение параметров завершено") && dlg.Item(IDC_READ)->isEnabled();
+          },
+          20000))
     Fail("read did not finish: " + Status(dlg).toStdString());
   Report("rss_after_read_kb", static_cast<double>(PeakRssKb()));
   double cpu = CpuSeconds();
@@ -239,20 +247,22 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   ::kill(o.simPid, SIGUSR1);
   // Until every event is a row, or no row came for five seconds after the line went quiet.
   const double lineSeconds = static_cast<double>(o.events) * 60.0 / 115200.0;
-  WaitFor([&] {
-    const double now = static_cast<double>(sinceStart.nsecsElapsed()) / 1e9;
-    return rows >= o.events || (now > lineSeconds && now - lastRowSeconds > 5.0);
-  },
-          static_cast<int>(lineSeconds * 1000) * 4 + 60000, 50);
+  WaitFor(
+      [&] {
+        const double now = static_cast<double>(sinceStart.nsecsElapsed()) / 1e9;
+        return rows >= o.events || (now > lineSeconds && now - lastRowSeconds > 5.0);
+      },
+      static_cast<int>(lineSeconds * 1000) * 4 + 60000, 50);
   probe.Stop();
   Report("burst_cpu_s", CpuSeconds() - burstCpu);
   Report("burst_ui_cpu_s", ThreadCpuSeconds() - burstUiCpu);
   // The last row's other columns follow its insertion.
-  WaitFor([&] {
-    const int n = list->topLevelItemCount();
-    return n == 0 || !list->topLevelItem(n - 1)->text(2).isEmpty();
-  },
-          5000);
+  WaitFor(
+      [&] {
+        const int n = list->topLevelItemCount();
+        return n == 0 || !list->topLevelItem(n - 1)->text(2).isEmpty();
+      },
+      5000);
   Click(monitor, IDC_MONITOR_STOP);
 
   long outOfOrder = 0;

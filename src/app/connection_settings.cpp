@@ -19,8 +19,8 @@ struct ListOfId {
   ConnectionList which;
 };
 constexpr ListOfId CONNECTION_LISTS[] = {
-    {IDC_COM_PORT, ConnectionList::PORT},          {IDC_COM_BAUD, ConnectionList::SPEED},
-    {IDC_COM_PARITY, ConnectionList::PARITY},      {IDC_COM_STOP_BITS, ConnectionList::STOP_BITS},
+    {IDC_COM_PORT, ConnectionList::PORT},           {IDC_COM_BAUD, ConnectionList::SPEED},
+    {IDC_COM_PARITY, ConnectionList::PARITY},       {IDC_COM_STOP_BITS, ConnectionList::STOP_BITS},
     {IDC_COM_DATA_BITS, ConnectionList::DATA_BITS},
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 int32_t CodeOfIndex(std::span<const PortCodeChoice> choices, int index) {
   return (index >= 0 && static_cast<size_t>(index) < choices.size()) ? choices[static_cast<size_t>(index)].code
-                                                                       : NO_CODE;
+                                                                     : NO_CODE;
 }
 
 // Leading blanks and sign of a number; returns the position after them.
@@ -64,7 +64,8 @@ int32_t LeadingHex16(const std::wstring& text) {
       HexDigit(text[i + 2]) >= 0)
     i += 2;
   uint32_t value = 0;
-  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) value = (value << 4) | static_cast<uint32_t>(HexDigit(text[i]));
+  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i)
+    value = (value << 4) | static_cast<uint32_t>(HexDigit(text[i]));
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value & 0xFFFF);
 }

@@ -63,8 +63,8 @@ void CveskConfigDlg::ShowDeviceInfo(int result) {
     SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
     SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
     SetFieldText(this, IDC_DEVICE_MODE, info.m_deviceMode);
-    if (m_addons && Q(info.m_deviceMode).compare(QString::fromWCharArray(modem_texts::MODE_COORDINATOR),
-                                                 Qt::CaseInsensitive) == 0)
+    if (m_addons &&
+        Q(info.m_deviceMode).compare(QString::fromWCharArray(modem_texts::MODE_COORDINATOR), Qt::CaseInsensitive) == 0)
       SetFieldText(m_addons, IDC_BRIDGE_SN1, info.m_serialNumber);
     SetFieldText(this, IDC_SOFTWARE_VERSION, info.m_softwareVersion);
     SetFieldText(this, IDC_HARDWARE_VERSION, info.m_hardwareVersion);

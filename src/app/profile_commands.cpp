@@ -79,8 +79,8 @@ bool CveskConfigDlg::HasReadSettings() {
 }
 
 QString CveskConfigDlg::ChooseProfileFile(bool forSaving) {
-  QFileDialog dialog(this, QString::fromWCharArray(forSaving ? app_texts::PROFILE_SAVE_CAPTION
-                                                             : app_texts::PROFILE_LOAD_CAPTION));
+  QFileDialog dialog(
+      this, QString::fromWCharArray(forSaving ? app_texts::PROFILE_SAVE_CAPTION : app_texts::PROFILE_LOAD_CAPTION));
   dialog.setNameFilter(QString::fromWCharArray(app_texts::PROFILE_FILE_FILTER));
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -121,8 +121,7 @@ int ModemClient::SetChannelList() {
 int ModemClient::SetPanId() {
   const auto payload = Big16Bytes(static_cast<uint16_t>(m_info.m_panId));
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload.data(), payload.size(), b, sizeof b,
-               texts::SET_PAN_ID_NO_ANSWER))
+  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload.data(), payload.size(), b, sizeof b, texts::SET_PAN_ID_NO_ANSWER))
     return 1;
   return JudgeResult(*this, b[0], texts::SET_PAN_ID_FAILED);
 }

@@ -21,9 +21,9 @@ constexpr int64_t STEP_PAUSE_MS = 100;
 int ModemClient::ReadDeviceInfo() {
   using Read = int (ModemClient::*)();
   static constexpr Read STEPS[] = {
-      &ModemClient::ReadSerialNumber, &ModemClient::ReadMacAddress, &ModemClient::ReadSoftwareVersion,
-      &ModemClient::ReadHardwareVersion, &ModemClient::ReadPanId, &ModemClient::ReadChannelList,
-      &ModemClient::ReadDeviceType, &ModemClient::ReadPortSettings,
+      &ModemClient::ReadSerialNumber,    &ModemClient::ReadMacAddress,   &ModemClient::ReadSoftwareVersion,
+      &ModemClient::ReadHardwareVersion, &ModemClient::ReadPanId,        &ModemClient::ReadChannelList,
+      &ModemClient::ReadDeviceType,      &ModemClient::ReadPortSettings,
   };
   m_info.Reset();
   int result = 0;
@@ -87,8 +87,7 @@ int ModemClient::ReadPanId() {
 
 int ModemClient::ReadChannelList() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_CHANNEL_LIST, CMD_CHANNEL_LIST, nullptr, 0, b, sizeof b,
-               texts::READ_CHANNEL_LIST_NO_ANSWER))
+  if (Exchange(texts::READ_CHANNEL_LIST, CMD_CHANNEL_LIST, nullptr, 0, b, sizeof b, texts::READ_CHANNEL_LIST_NO_ANSWER))
     return 1;
   // All 32 bits as sent, byte 0 highest.
   m_info.m_channelList = static_cast<int32_t>(Big32(b));

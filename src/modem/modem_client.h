@@ -112,7 +112,6 @@ class ModemClient {
   bool StoppedBeforeRequest();
   // Common steps of one command: status text, request, wait for code|0x40.
   // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
-  [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,
-                             size_t payloadLength, uint8_t* buffer, size_t capacity,
-                             const std::wstring& noAnswerText);
+  [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
+                             uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText);
 };

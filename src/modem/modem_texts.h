@@ -71,14 +71,20 @@ inline constexpr const wchar_t* READ_PARENT_MAC = L"чтение MAC-адрес�
 inline constexpr const wchar_t* READ_COORDINATOR_MAC = L"чтение MAC-адреса координатора";
 inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT = L"чтение количества соседей";
 inline constexpr const wchar_t* READ_BLACK_LIST = L"чтение black листа";
-inline constexpr const wchar_t* READ_CURRENT_CHANNEL_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего канала";
-inline constexpr const wchar_t* READ_NETWORK_STATUS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего статуса";
-inline constexpr const wchar_t* READ_NETWORK_ADDRESS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения текущего адреса";
-inline constexpr const wchar_t* READ_PARENT_ADDRESS_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения адреса родителя";
-inline constexpr const wchar_t* READ_PARENT_MAC_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения MAC-адреса родителя";
+inline constexpr const wchar_t* READ_CURRENT_CHANNEL_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения текущего канала";
+inline constexpr const wchar_t* READ_NETWORK_STATUS_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения текущего статуса";
+inline constexpr const wchar_t* READ_NETWORK_ADDRESS_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения текущего адреса";
+inline constexpr const wchar_t* READ_PARENT_ADDRESS_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения адреса родителя";
+inline constexpr const wchar_t* READ_PARENT_MAC_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения MAC-адреса родителя";
 inline constexpr const wchar_t* READ_COORDINATOR_MAC_NO_ANSWER =
     L"ошибка чтения: нет ответа на команду чтения MAC-адреса координатора";
-inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения количества соседей";
+inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT_NO_ANSWER =
+    L"ошибка чтения: нет ответа на команду чтения количества соседей";
 inline constexpr const wchar_t* READ_BLACK_LIST_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения black листа";
 
 // Router table and network commands
@@ -94,7 +100,8 @@ inline constexpr const wchar_t* LEAVE_NET_NO_ANSWER_1 = L"ошибка чтен�
 inline constexpr const wchar_t* LEAVE_NET_NO_ANSWER_2 = L"ошибка чтения: нет ответа(2) на команду LEAVE NET";
 inline constexpr const wchar_t* LEAVE_NET_ALREADY_RUNNING =
     L"указание исключить модем не принято, процедура исключения уже запущена";
-inline constexpr const wchar_t* LEAVE_NET_ROUTER_NOT_FOUND = L"указание исключить модем не принято, роутер не найден в таблице";
+inline constexpr const wchar_t* LEAVE_NET_ROUTER_NOT_FOUND =
+    L"указание исключить модем не принято, роутер не найден в таблице";
 inline constexpr const wchar_t* LEAVE_NET_S_FALSE = L"указание исключить модем не принято, результат s-false";
 inline constexpr const wchar_t* LEAVE_NET_ACCEPTED = L"указание исключить модем принято";
 inline constexpr const wchar_t* LEAVE_NET_A_FALSE = L"указание исключить модем не принято, результат a-false";

@@ -27,8 +27,8 @@ std::wstring CountText(uint8_t byte) {
 int ModemClient::ReadNetworkState() {
   m_info.Reset();
   int (ModemClient::*const steps[])() = {
-      &ModemClient::ReadCurrentChannel, &ModemClient::ReadNetworkStatus,  &ModemClient::ReadNetworkAddress,
-      &ModemClient::ReadParentAddress,  &ModemClient::ReadParentMac,      &ModemClient::ReadCoordinatorMac,
+      &ModemClient::ReadCurrentChannel, &ModemClient::ReadNetworkStatus, &ModemClient::ReadNetworkAddress,
+      &ModemClient::ReadParentAddress,  &ModemClient::ReadParentMac,     &ModemClient::ReadCoordinatorMac,
       &ModemClient::ReadNeighbourCount, &ModemClient::ReadBlackList,
   };
   for (auto step : steps) {
@@ -123,7 +123,6 @@ int ModemClient::ReadBlackList() {
   const size_t received = m_responseLength < sizeof buffer ? m_responseLength : sizeof buffer;
   const size_t sent = received > 0 ? (received - 1) / 2 : 0;
   const size_t count = buffer[0] < sent ? buffer[0] : sent;
-  for (size_t i = 0; i < count; ++i)
-    m_info.m_blackList.push_back(Big16(buffer + 1 + 2 * i));
+  for (size_t i = 0; i < count; ++i) m_info.m_blackList.push_back(Big16(buffer + 1 + 2 * i));
   return 0;
 }

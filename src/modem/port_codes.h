@@ -12,7 +12,7 @@ struct PortCodeChoice {
 };
 
 inline constexpr PortCodeChoice PORT_BAUD_CHOICES[] = {
-    {1, L"1200", 1200},     {2, L"2400", 2400},     {4, L"4800", 4800},     {8, L"9600", 9600},
+    {1, L"1200", 1200},    {2, L"2400", 2400},    {4, L"4800", 4800},    {8, L"9600", 9600},
     {16, L"14400", 14400}, {32, L"19200", 19200}, {64, L"38400", 38400}, {128, L"115200", 115200},
 };
 inline constexpr PortCodeChoice PORT_PARITY_CHOICES[] = {

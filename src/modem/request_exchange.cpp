@@ -22,9 +22,8 @@ int ModemClient::KeepAlive() {
   return WaitResponse(buffer, sizeof buffer, CMD_SERIAL_NUMBER | RESPONSE_BIT) == 1 ? 1 : 0;
 }
 
-int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload,
-                          size_t payloadLength, uint8_t* buffer, size_t capacity,
-                          const std::wstring& noAnswerText) {
+int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
+                          uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText) {
   SetStatus(statusText);
   if (StoppedBeforeRequest()) {
     ReportWaitFailure(noAnswerText);

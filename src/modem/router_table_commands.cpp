@@ -114,20 +114,11 @@ int ModemClient::LeaveNet(const std::wstring& serialNumber) {
   if (first != 0) return 1;
 
   switch (buffer[LEAVE_NET_RESULT_BYTE]) {
-    case LEAVE_NET_ALREADY_RUNNING:
-      SetStatus(modem_texts::LEAVE_NET_ALREADY_RUNNING);
-      return 1;
-    case LEAVE_NET_ROUTER_NOT_FOUND:
-      SetStatus(modem_texts::LEAVE_NET_ROUTER_NOT_FOUND);
-      return 1;
-    case LEAVE_NET_S_FALSE:
-      SetStatus(modem_texts::LEAVE_NET_S_FALSE);
-      return 1;
-    case LEAVE_NET_ACCEPTED:
-      SetStatus(modem_texts::LEAVE_NET_ACCEPTED);
-      break;
-    default:
-      return 0;
+    case LEAVE_NET_ALREADY_RUNNING: SetStatus(modem_texts::LEAVE_NET_ALREADY_RUNNING); return 1;
+    case LEAVE_NET_ROUTER_NOT_FOUND: SetStatus(modem_texts::LEAVE_NET_ROUTER_NOT_FOUND); return 1;
+    case LEAVE_NET_S_FALSE: SetStatus(modem_texts::LEAVE_NET_S_FALSE); return 1;
+    case LEAVE_NET_ACCEPTED: SetStatus(modem_texts::LEAVE_NET_ACCEPTED); break;
+    default: return 0;
   }
 
   // The coordinator reports the end of the exclusion in a second reply.
@@ -140,13 +131,8 @@ int ModemClient::LeaveNet(const std::wstring& serialNumber) {
     return 1;
   }
   switch (buffer[LEAVE_NET_RESULT_BYTE]) {
-    case LEAVE_NET_A_FALSE:
-      SetStatus(modem_texts::LEAVE_NET_A_FALSE);
-      return 1;
-    case LEAVE_NET_EXCLUDED:
-      SetStatus(modem_texts::LEAVE_NET_DONE);
-      return 0;
-    default:
-      return 0;
+    case LEAVE_NET_A_FALSE: SetStatus(modem_texts::LEAVE_NET_A_FALSE); return 1;
+    case LEAVE_NET_EXCLUDED: SetStatus(modem_texts::LEAVE_NET_DONE); return 0;
+    default: return 0;
   }
 }

@@ -59,7 +59,8 @@ json DeviceInfoJson(const ModemInfo& info) {
     j["channels"] = ChannelsOfMask(static_cast<uint32_t>(info.m_channelList));
     j["channelMask"] = static_cast<uint32_t>(info.m_channelList);
   }
-  j["uart"] = UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
+  j["uart"] =
+      UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
   j["lastStartEvent"] = JsonTextOrNull(info.m_lastStartEvent);
   j["lastErrorEvent"] = JsonTextOrNull(info.m_lastErrorEvent);
   return j;

@@ -28,9 +28,12 @@ bool WriteValues::Empty() const { return !panId && !channelMask && !HasInterface
 bool WriteValues::HasInterface() const { return baudCode || parityCode || stopBitsCode || dataBitsCode || timeoutMs; }
 
 void WriteValues::OverrideWith(const WriteValues& other) {
-  for (auto [mine, theirs] : {std::pair{&panId, &other.panId}, {&channelMask, &other.channelMask},
-                              {&baudCode, &other.baudCode}, {&parityCode, &other.parityCode},
-                              {&stopBitsCode, &other.stopBitsCode}, {&dataBitsCode, &other.dataBitsCode},
+  for (auto [mine, theirs] : {std::pair{&panId, &other.panId},
+                              {&channelMask, &other.channelMask},
+                              {&baudCode, &other.baudCode},
+                              {&parityCode, &other.parityCode},
+                              {&stopBitsCode, &other.stopBitsCode},
+                              {&dataBitsCode, &other.dataBitsCode},
                               {&timeoutMs, &other.timeoutMs}})
     if (*theirs) *mine = *theirs;
 }
@@ -42,7 +45,8 @@ int32_t ParseChannelList(const std::string& text) {
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    const std::string item = TrimBlanks(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const std::string item =
+        TrimBlanks(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     const size_t dash = item.find('-');
     const std::string firstText = dash == std::string::npos ? item : TrimBlanks(item.substr(0, dash));
     const std::string lastText = dash == std::string::npos ? item : TrimBlanks(item.substr(dash + 1));
@@ -191,14 +195,16 @@ WriteValues ParseProfile(const std::string& jsonText) {
     const std::string where = keyPath().empty() ? std::string() : " после \"" + keyPath() + "\"";
     throw ValueError(PROFILE_MESSAGE_PREFIX + (L"это не JSON" + FromUtf8(where)) + L" (" + FromUtf8(e.what()) + L")");
   }
-  if (!j.is_object()) throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"ожидается объект JSON, как его печатает read --json"));
+  if (!j.is_object())
+    throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"ожидается объект JSON, как его печатает read --json"));
   WriteValues v;
   if (Given(j, "panId")) {
     v.panId = ForKey("panId", [&] { return ParsePanId(ValueText(j["panId"], "panId", modem_texts::INVALID_PAN_ID)); });
   }
   if (Given(j, "channels")) {
     const json& channels = j["channels"];
-    if (!channels.is_array() || channels.empty()) throw ValueError(KeyMessage("channels", modem_texts::INVALID_CHANNEL_LIST));
+    if (!channels.is_array() || channels.empty())
+      throw ValueError(KeyMessage("channels", modem_texts::INVALID_CHANNEL_LIST));
     std::string list;
     for (const auto& channel : channels)
       list += (list.empty() ? "" : ",") + ValueText(channel, "channels", modem_texts::INVALID_CHANNEL_LIST);
@@ -231,7 +237,8 @@ WriteValues ParseProfile(const std::string& jsonText) {
       v.*s.member = ForKey(key, [&] { return s.convert(ValueText(u[s.key], key, s.error)); });
     }
   }
-  if (v.Empty()) throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"нет ни PAN ID, ни каналов, ни настроек интерфейса"));
+  if (v.Empty())
+    throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"нет ни PAN ID, ни каналов, ни настроек интерфейса"));
   if (Given(j, "identity")) {
     const json& identity = j["identity"];
     if (!identity.is_object()) throw ValueError(KeyMessage("identity", L"ожидается объект"));

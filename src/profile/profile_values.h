@@ -46,11 +46,11 @@ std::string ChannelListText(uint32_t mask);
 int32_t ParsePanId(const std::string& text);
 
 // The modem interface's codes of user values.
-int32_t BaudCodeOfRate(const std::string& rate);        // "9600" -> 8
-int32_t ParityCodeOfName(const std::string& name);      // none / even / odd -> 1 / 2 / 4
-int32_t StopBitsCodeOf(const std::string& count);       // "1" / "2" -> 1 / 2
-int32_t DataBitsCodeOf(const std::string& count);       // "8" / "9" -> 1 / 2
-int32_t TimeoutOf(const std::string& ms);               // "0".."255"
+int32_t BaudCodeOfRate(const std::string& rate);    // "9600" -> 8
+int32_t ParityCodeOfName(const std::string& name);  // none / even / odd -> 1 / 2 / 4
+int32_t StopBitsCodeOf(const std::string& count);   // "1" / "2" -> 1 / 2
+int32_t DataBitsCodeOf(const std::string& count);   // "8" / "9" -> 1 / 2
+int32_t TimeoutOf(const std::string& ms);           // "0".."255"
 // Names of codes for output; nothing for a code outside its table.
 std::optional<const char*> ParityNameOfCode(int32_t code);
 

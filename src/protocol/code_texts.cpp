@@ -71,21 +71,13 @@ const CodeText kRestartReason[] = {
 
 }  // namespace
 
-std::wstring DeviceStartText(uint8_t code) {
-  return Lookup(kDeviceStart, code, L"неизвестный код DEVICE START");
-}
+std::wstring DeviceStartText(uint8_t code) { return Lookup(kDeviceStart, code, L"неизвестный код DEVICE START"); }
 
-std::wstring DeviceErrorText(uint8_t code) {
-  return Lookup(kDeviceError, code, L"неизвестный код DEVICE ERROR");
-}
+std::wstring DeviceErrorText(uint8_t code) { return Lookup(kDeviceError, code, L"неизвестный код DEVICE ERROR"); }
 
-std::wstring NetworkStatusText(uint8_t code) {
-  return Lookup(kNetworkStatus, code, L"неизвестный код состояния");
-}
+std::wstring NetworkStatusText(uint8_t code) { return Lookup(kNetworkStatus, code, L"неизвестный код состояния"); }
 
-std::wstring RestartReasonText(uint8_t code) {
-  return Lookup(kRestartReason, code, L"неизвестный код");
-}
+std::wstring RestartReasonText(uint8_t code) { return Lookup(kRestartReason, code, L"неизвестный код"); }
 
 std::wstring TypeDesignationText(const uint8_t bytes[6]) {
   return fmt::sprintf(L"VESK M-%u.%02u.%u.%u%u%u", unsigned{bytes[0]}, unsigned{bytes[1]}, unsigned{bytes[2]},

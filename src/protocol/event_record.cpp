@@ -7,8 +7,8 @@
 #include "protocol/protocol_texts.h"
 
 std::wstring FormatEventTime(const LocalTime& time) {
-  return fmt::sprintf(protocol_texts::EVENT_TIME_FORMAT, time.day, time.month, time.year % 2000, time.hour,
-                      time.minute, time.second, time.millisecond);
+  return fmt::sprintf(protocol_texts::EVENT_TIME_FORMAT, time.day, time.month, time.year % 2000, time.hour, time.minute,
+                      time.second, time.millisecond);
 }
 
 EventRowTexts EventRowTextsOf(const EventRecord& record) {

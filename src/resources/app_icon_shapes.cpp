@@ -21,8 +21,16 @@ constexpr IconShape Wave(double r, double startDeg) {
 
 constexpr IconShape SHAPES[] = {
     // Modem case.
-    {K::RoundedRect, 3.5, 17.5, 25, 11, 2.5, 0, 0,
-     {IconFillKind::VerticalGradient, CASE_TOP, CASE_BOTTOM, 17, 29}, {true, CASE_EDGE, 1.0, false}},
+    {K::RoundedRect,
+     3.5,
+     17.5,
+     25,
+     11,
+     2.5,
+     0,
+     0,
+     {IconFillKind::VerticalGradient, CASE_TOP, CASE_BOTTOM, 17, 29},
+     {true, CASE_EDGE, 1.0, false}},
     // Status lamps.
     {K::Ellipse, 7.0, 21.5, 3, 3, 0, 0, 0, Solid(LAMP_GREEN), NO_STROKE},
     {K::Ellipse, 11.5, 21.5, 3, 3, 0, 0, 0, Solid(LAMP_AMBER), NO_STROKE},
@@ -31,7 +39,10 @@ constexpr IconShape SHAPES[] = {
     {K::Line, 23, 17, 0, -10, 0, 0, 0, NO_FILL, Round(ANTENNA, 2.0)},
     {K::Ellipse, 21, 4, 4, 4, 0, 0, 0, Solid(SIGNAL_RED), NO_STROKE},
     // Radio waves on both sides of the antenna tip.
-    Wave(5, -40), Wave(5, 140), Wave(9, -40), Wave(9, 140),
+    Wave(5, -40),
+    Wave(5, 140),
+    Wave(9, -40),
+    Wave(9, 140),
 };
 
 }  // namespace

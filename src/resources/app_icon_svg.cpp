@@ -67,8 +67,8 @@ std::string AppIconSvg() {
                 Num(s.h) + "\" rx=\"" + Num(s.radius) + "\" ry=\"" + Num(s.radius) + "\"" + paint + "/>\n";
         break;
       case IconShapeKind::Ellipse:
-        body += "  <ellipse cx=\"" + Num(s.x + s.w / 2) + "\" cy=\"" + Num(s.y + s.h / 2) + "\" rx=\"" +
-                Num(s.w / 2) + "\" ry=\"" + Num(s.h / 2) + "\"" + paint + "/>\n";
+        body += "  <ellipse cx=\"" + Num(s.x + s.w / 2) + "\" cy=\"" + Num(s.y + s.h / 2) + "\" rx=\"" + Num(s.w / 2) +
+                "\" ry=\"" + Num(s.h / 2) + "\"" + paint + "/>\n";
         break;
       case IconShapeKind::Line:
         body += "  <line x1=\"" + Num(s.x) + "\" y1=\"" + Num(s.y) + "\" x2=\"" + Num(s.x + s.w) + "\" y2=\"" +
@@ -81,8 +81,7 @@ std::string AppIconSvg() {
         const bool large = std::abs(s.spanDeg) > 180;
         const bool sweep = s.spanDeg < 0;  // counter-clockwise on screen is SVG's negative sweep
         body += "  <path d=\"M " + Num(x0) + " " + Num(y0) + " A " + Num(s.w / 2) + " " + Num(s.h / 2) + " 0 " +
-                (large ? "1" : "0") + " " + (sweep ? "1" : "0") + " " + Num(x1) + " " + Num(y1) + "\"" + paint +
-                "/>\n";
+                (large ? "1" : "0") + " " + (sweep ? "1" : "0") + " " + Num(x1) + " " + Num(y1) + "\"" + paint + "/>\n";
         break;
       }
     }

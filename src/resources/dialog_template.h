@@ -21,17 +21,17 @@ enum class ControlKind {
 // Style bits; a kind ignores those that do not apply to it.
 enum ControlStyle : uint32_t {
   STYLE_NONE = 0,
-  STYLE_READ_ONLY = 1u << 0,       // edit: read-only
-  STYLE_NUMBER = 1u << 1,          // edit: typed characters limited to digits
-  STYLE_HIDDEN = 1u << 2,          // not visible at creation
-  STYLE_RIGHT = 1u << 3,           // label: right-aligned
-  STYLE_MULTILINE = 1u << 4,       // button: caption may wrap, centred
-  STYLE_DEFAULT_BUTTON = 1u << 5,  // button: the default button
-  STYLE_DISABLED = 1u << 6,        // disabled at creation
-  STYLE_AUTO_HSCROLL = 1u << 7,    // edit: scrolls horizontally
-  STYLE_VSCROLL = 1u << 8,         // combo box, list: vertical scroll bar
-  STYLE_BORDER = 1u << 9,          // list: framed
-  STYLE_NO_SELECTION = 1u << 10,   // list box: rows cannot be selected
+  STYLE_READ_ONLY = 1u << 0,         // edit: read-only
+  STYLE_NUMBER = 1u << 1,            // edit: typed characters limited to digits
+  STYLE_HIDDEN = 1u << 2,            // not visible at creation
+  STYLE_RIGHT = 1u << 3,             // label: right-aligned
+  STYLE_MULTILINE = 1u << 4,         // button: caption may wrap, centred
+  STYLE_DEFAULT_BUTTON = 1u << 5,    // button: the default button
+  STYLE_DISABLED = 1u << 6,          // disabled at creation
+  STYLE_AUTO_HSCROLL = 1u << 7,      // edit: scrolls horizontally
+  STYLE_VSCROLL = 1u << 8,           // combo box, list: vertical scroll bar
+  STYLE_BORDER = 1u << 9,            // list: framed
+  STYLE_NO_SELECTION = 1u << 10,     // list box: rows cannot be selected
   STYLE_FULL_ROW_SELECT = 1u << 11,  // list view: the whole row is selected
 };
 

@@ -93,6 +93,12 @@ constexpr ControlTemplate CONTROLS[] = {
 }  // namespace
 
 const DialogTemplate TEMPLATE_MAIN = {
-    IDD_VESKCONFIG_DIALOG, L"veskConfig v" VESK_VERSION_W, L"MS Shell Dlg", 8, 516, 234,
-    DIALOG_MINIMIZE_BOX | DIALOG_CENTER | DIALOG_APP_WINDOW, CONTROLS,
+    IDD_VESKCONFIG_DIALOG,
+    L"veskConfig v" VESK_VERSION_W,
+    L"MS Shell Dlg",
+    8,
+    516,
+    234,
+    DIALOG_MINIMIZE_BOX | DIALOG_CENTER | DIALOG_APP_WINDOW,
+    CONTROLS,
 };

@@ -28,8 +28,8 @@ struct ComPortEntry {
 
 // Where the Linux map is looked up. Tests point it at temporary folders.
 struct ComNameMapSources {
-  std::string dosDevicesDir;              // $XDG_CONFIG_HOME/veskConfig/dosdevices
-  std::string devDir = "/dev";            // ttyS*, ttyUSB*, ttyACM*
+  std::string dosDevicesDir;                 // $XDG_CONFIG_HOME/veskConfig/dosdevices
+  std::string devDir = "/dev";               // ttyS*, ttyUSB*, ttyACM*
   std::string sysTtyDir = "/sys/class/tty";  // <device>/type for the ttyS UART check
 };
 ComNameMapSources DefaultComNameMapSources();

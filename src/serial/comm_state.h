@@ -8,10 +8,10 @@
 struct CommState {
   uint32_t baudRate = 0;
   uint8_t byteSize = 0;
-  uint8_t parity = 0;    // DCB Parity: 0 none, 1 odd, 2 even
-  uint8_t stopBits = 0;  // DCB StopBits: 0 one, 2 two
-  bool outX = false;     // fOutX: output stops at XOFF until XON
-  bool inX = false;      // fInX: XOFF / XON sent as the input buffer fills and drains
+  uint8_t parity = 0;             // DCB Parity: 0 none, 1 odd, 2 even
+  uint8_t stopBits = 0;           // DCB StopBits: 0 one, 2 two
+  bool outX = false;              // fOutX: output stops at XOFF until XON
+  bool inX = false;               // fInX: XOFF / XON sent as the input buffer fills and drains
   bool txContinueOnXoff = false;  // fTXContinueOnXoff
 
   bool operator==(const CommState&) const = default;

@@ -25,7 +25,7 @@ struct PortDetails {
 
 // Where the details are looked up; tests point them at a fake tree.
 struct PortDetailsSources {
-  std::string sysRoot = "/sys";                // <sysRoot>/class/tty/<name>/device
+  std::string sysRoot = "/sys";               // <sysRoot>/class/tty/<name>/device
   std::string byIdDir = "/dev/serial/by-id";  // links to the devices
 };
 

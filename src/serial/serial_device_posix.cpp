@@ -157,7 +157,8 @@ int PosixSerialDevice::ReadByte(uint8_t* byte) {
 
 size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
   if (!IsOpen()) return 0;
-  const Deadline deadline(m_clock, WRITE_TIMEOUT_CONSTANT_MS + WRITE_TIMEOUT_PER_BYTE_MS * static_cast<int64_t>(length));
+  const Deadline deadline(m_clock,
+                          WRITE_TIMEOUT_CONSTANT_MS + WRITE_TIMEOUT_PER_BYTE_MS * static_cast<int64_t>(length));
   size_t done = 0;
   while (done < length) {
     const ssize_t n = ::write(m_fd, data + done, length - done);
@@ -179,4 +180,6 @@ size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) { return std::make_unique<PosixSerialDevice>(clock); }
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) {
+  return std::make_unique<PosixSerialDevice>(clock);
+}

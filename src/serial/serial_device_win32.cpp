@@ -13,22 +13,17 @@ SerialErrorKind KindOfError(DWORD err) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_UNIT:
-    case ERROR_DEV_NOT_EXIST:
-      return SerialErrorKind::NotFound;
+    case ERROR_DEV_NOT_EXIST: return SerialErrorKind::NotFound;
     // A comm port that another program holds answers "access denied".
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY:
-      return SerialErrorKind::Busy;
+    case ERROR_BUSY: return SerialErrorKind::Busy;
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-      return SerialErrorKind::BadName;
+    case ERROR_BAD_PATHNAME: return SerialErrorKind::BadName;
     case ERROR_INVALID_PARAMETER:
     case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
-      return SerialErrorKind::NotSupported;
-    default:
-      return SerialErrorKind::System;
+    case ERROR_NOT_SUPPORTED: return SerialErrorKind::NotSupported;
+    default: return SerialErrorKind::System;
   }
 }
 
@@ -104,8 +99,9 @@ bool Win32SerialDevice::Open(const std::string& path, const LineSettings& settin
   m_dcb = WorkingDcb(m_savedDcb, settings);
   if (!m_api->SetState(m_handle, &m_dcb) || !m_api->GetState(m_handle, &m_dcb)) {
     const DWORD err = m_api->LastError();
-    return FailOpen(err == ERROR_INVALID_PARAMETER ? SerialOpenFailure{SerialErrorKind::NotSupported, SERIAL_TEXT_BAD_SETTINGS}
-                                                   : SystemOpenFailure(err));
+    return FailOpen(err == ERROR_INVALID_PARAMETER
+                        ? SerialOpenFailure{SerialErrorKind::NotSupported, SERIAL_TEXT_BAD_SETTINGS}
+                        : SystemOpenFailure(err));
   }
 
   m_timeouts = PORT_TIMEOUTS;

@@ -26,8 +26,8 @@ class SerialPort {
   SerialPort& operator=(const SerialPort&) = delete;
 
   // Resolves the name to its device path, then opens the device with the line settings.
-  [[nodiscard]] int Open();   // 0 = open and configured, 1 = failure (port closed; an open port stays open)
-  void Close(); // restores the saved settings; nothing on a closed port
+  [[nodiscard]] int Open();  // 0 = open and configured, 1 = failure (port closed; an open port stays open)
+  void Close();              // restores the saved settings; nothing on a closed port
   [[nodiscard]] bool IsOpen() const;
 
   void SetLineSettings(const LineSettings& settings);
@@ -45,7 +45,7 @@ class SerialPort {
   [[nodiscard]] std::string LastOpenError() const;
   [[nodiscard]] SerialErrorKind LastOpenErrorKind() const;
 
-  std::wstring m_name;  // COM3, or a device path
+  std::wstring m_name;                     // COM3, or a device path
   std::unique_ptr<SerialDevice> m_handle;  // the device; closed while the port is closed
   std::mutex m_lock;
   uint32_t m_baudRate = 2048;

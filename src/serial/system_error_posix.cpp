@@ -10,25 +10,19 @@ SerialErrorKind KindOfErrno(int err) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-    case ENOTDIR:
-      return SerialErrorKind::NotFound;
+    case ENOTDIR: return SerialErrorKind::NotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return SerialErrorKind::AccessDenied;
+    case EROFS: return SerialErrorKind::AccessDenied;
     case EBUSY:
-    case EWOULDBLOCK:
-      return SerialErrorKind::Busy;
+    case EWOULDBLOCK: return SerialErrorKind::Busy;
     case ENOTTY:
     case EINVAL:
     case EISDIR:
-    case EOPNOTSUPP:
-      return SerialErrorKind::NotSupported;
+    case EOPNOTSUPP: return SerialErrorKind::NotSupported;
     case ENAMETOOLONG:
-    case ELOOP:
-      return SerialErrorKind::BadName;
-    default:
-      return SerialErrorKind::System;
+    case ELOOP: return SerialErrorKind::BadName;
+    default: return SerialErrorKind::System;
   }
 }
 

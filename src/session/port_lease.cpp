@@ -11,8 +11,8 @@ SessionClient::SessionClient(Session& session, const std::atomic<int>* cancel) :
   std::lock_guard<std::mutex> lock(session.m_clientLock);
   if (cancel && *cancel != 0) return;
   if (!session.m_port) return;  // made only on an open port
-  session.m_client = std::make_unique<ModemClient>(*session.m_port, session.m_info, *session.m_status,
-                                                   *session.m_clock);
+  session.m_client =
+      std::make_unique<ModemClient>(*session.m_port, session.m_info, *session.m_status, *session.m_clock);
   m_client = session.m_client.get();
 }
 

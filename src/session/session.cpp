@@ -121,8 +121,7 @@ int Session::OpenPort() {
     m_status->SetText(operation_texts::PORT_OPENED_PREFIX + choice.name + operation_texts::PORT_OPENED_SUFFIX);
     return 0;
   }
-  m_status->SetText(operation_texts::PORT_OPEN_FAILED_PREFIX + choice.name +
-                    operation_texts::PORT_OPEN_FAILED_SUFFIX);
+  m_status->SetText(operation_texts::PORT_OPEN_FAILED_PREFIX + choice.name + operation_texts::PORT_OPEN_FAILED_SUFFIX);
   m_port.reset();
   return 1;
 }

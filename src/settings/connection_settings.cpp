@@ -50,7 +50,9 @@ std::vector<uint8_t> ReadIntoBuffer(RegistryKey& key, const wchar_t* name, uint3
   std::vector<uint8_t> buffer(bytes, 0);
   RegValue value;
   if (key.QueryValue(name, bytes, &value) == RegResult::OK) {
-    std::copy(value.data.begin(), value.data.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(value.data.size(), bytes)), buffer.begin());
+    std::copy(value.data.begin(),
+              value.data.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(value.data.size(), bytes)),
+              buffer.begin());
   }
   return buffer;
 }
@@ -145,8 +147,10 @@ LineSettings LineSettingsFromIndexes(int baudIndex, int parityIndex, int dataBit
   static constexpr std::array<uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 115200};
   static constexpr std::array<Parity, 3> kParities = {Parity::NONE, Parity::EVEN, Parity::ODD};
   LineSettings s;
-  if (baudIndex >= 0 && baudIndex < static_cast<int>(kBaudRates.size())) s.baudRate = kBaudRates[static_cast<size_t>(baudIndex)];
-  if (parityIndex >= 0 && parityIndex < static_cast<int>(kParities.size())) s.parity = kParities[static_cast<size_t>(parityIndex)];
+  if (baudIndex >= 0 && baudIndex < static_cast<int>(kBaudRates.size()))
+    s.baudRate = kBaudRates[static_cast<size_t>(baudIndex)];
+  if (parityIndex >= 0 && parityIndex < static_cast<int>(kParities.size()))
+    s.parity = kParities[static_cast<size_t>(parityIndex)];
   s.byteSize = dataBitsIndex == 1 ? 9 : 8;
   s.stopBits = stopBitsIndex == 1 ? StopBits::TWO : StopBits::ONE;
   return s;
@@ -170,6 +174,7 @@ ConnectionChoice LoadConnectionChoice(Registry& registry) {
   choice.parityIndex = parity.Selection();
   choice.stopBitsIndex = stopBits.Selection();
   choice.dataBitsIndex = dataBits.Selection();
-  choice.line = LineSettingsFromIndexes(choice.speedIndex, choice.parityIndex, choice.dataBitsIndex, choice.stopBitsIndex);
+  choice.line =
+      LineSettingsFromIndexes(choice.speedIndex, choice.parityIndex, choice.dataBitsIndex, choice.stopBitsIndex);
   return choice;
 }

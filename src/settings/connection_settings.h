@@ -31,10 +31,10 @@ struct ConnectionLists {
 enum class ConnectionList { PORT, SPEED, PARITY, STOP_BITS, DATA_BITS };
 
 // Buffer sizes of the registry reads.
-inline constexpr uint32_t PORT_ENUM_NAME_CHARS = 40;   // SERIALCOMM value names, terminator included
-inline constexpr uint32_t PORT_ENUM_DATA_BYTES = 40;   // SERIALCOMM data
-inline constexpr uint32_t STORED_PORT_BYTES = 32;      // "lastComPort"
-inline constexpr uint32_t STORED_INDEX_BYTES = 4;      // the four indexes
+inline constexpr uint32_t PORT_ENUM_NAME_CHARS = 40;  // SERIALCOMM value names, terminator included
+inline constexpr uint32_t PORT_ENUM_DATA_BYTES = 40;  // SERIALCOMM data
+inline constexpr uint32_t STORED_PORT_BYTES = 32;     // "lastComPort"
+inline constexpr uint32_t STORED_INDEX_BYTES = 4;     // the four indexes
 inline constexpr int MAX_PORT_NUMBER = 254;
 
 // Empties the port list and fills it with the ports of HARDWARE\DEVICEMAP\SERIALCOMM: each

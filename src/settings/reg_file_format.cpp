@@ -210,8 +210,8 @@ std::optional<RegFileDocument> ParseRegFile(const std::vector<uint8_t>& bytes) {
   const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty() || Content(lines[0]) != REG_FILE_HEADER) return std::nullopt;
   document.newline = (lines[0].size() >= 2 && lines[0].compare(lines[0].size() - 2, 2, "\r\n") == 0) ? "\r\n"
-                     : (lines[0].back() == '\n')                                                  ? "\n"
-                                                                                                  : "\r\n";
+                     : (lines[0].back() == '\n')                                                     ? "\n"
+                                                                                                     : "\r\n";
   document.entries.push_back({RegFileEntry::Kind::OTHER, lines[0], {}, {}});
 
   bool inKey = false;
@@ -357,7 +357,8 @@ void SetRegValue(RegFileDocument& document, const std::string& keyPath, const Re
     if (document.entries[i].kind == RegFileEntry::Kind::KEY && inKey(document.entries[i])) keyLine = i;
   }
   size_t insertAt = keyLine + 1;
-  for (size_t i = keyLine + 1; i < document.entries.size() && document.entries[i].kind != RegFileEntry::Kind::KEY; ++i) {
+  for (size_t i = keyLine + 1; i < document.entries.size() && document.entries[i].kind != RegFileEntry::Kind::KEY;
+       ++i) {
     if (document.entries[i].kind == RegFileEntry::Kind::VALUE) insertAt = i + 1;
   }
   std::string& before = document.entries[insertAt - 1].text;

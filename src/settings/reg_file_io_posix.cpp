@@ -117,8 +117,8 @@ bool ReplaceAtomically(const std::string& path, int folderFd, const std::vector<
   // Locked while it exists under its temporary name: a later store removes it only once
   // this writer is gone. The second descriptor keeps the lock past the checked close.
   FileDescriptor lockHolder(::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
-  const bool written = lockHolder.Get() >= 0 && ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) &&
-                       ::fsync(fd.Get()) == 0;
+  const bool written =
+      lockHolder.Get() >= 0 && ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
   const bool closed = ::close(fd.Release()) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());

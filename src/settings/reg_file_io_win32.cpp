@@ -27,7 +27,8 @@ HANDLE TakeLock(const std::wstring& lockPath) {
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return handle;
     const DWORD err = GetLastError();
-    if ((err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) || std::chrono::steady_clock::now() >= deadline) {
+    if ((err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) ||
+        std::chrono::steady_clock::now() >= deadline) {
       return INVALID_HANDLE_VALUE;
     }
     std::this_thread::sleep_for(LOCK_RETRY);
@@ -47,7 +48,8 @@ bool WriteAll(HANDLE handle, const std::vector<uint8_t>& bytes) {
 
 bool ReplaceAtomically(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   const std::wstring temporary = path + L".new";
-  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(
+      CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return false;
   const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
   const bool closed = file.Close();

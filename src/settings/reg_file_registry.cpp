@@ -43,7 +43,8 @@ std::unique_ptr<RegistryKey> MakeKey(const std::string& filePath, const std::str
   if (writable) {
     writer = [filePath, keyPath](const RegValue& value) {
       const RegFileValue fileValue{ToUtf8(value.name), value.type, value.data, false};
-      return ChangeRegFile(filePath, [&](RegFileDocument& d) { SetRegValue(d, keyPath, fileValue); }, nullptr);
+      return ChangeRegFile(
+          filePath, [&](RegFileDocument& d) { SetRegValue(d, keyPath, fileValue); }, nullptr);
     };
   }
   return std::make_unique<MemoryRegistryKey>(ToRegValues(RegKeyValues(document, keyPath)), std::move(writer));
@@ -65,7 +66,9 @@ std::unique_ptr<RegistryKey> RegFileRegistry::OpenKey(const std::wstring& path, 
 std::unique_ptr<RegistryKey> RegFileRegistry::CreateKey(const std::wstring& path) {
   const std::string keyPath = FullKeyPath(path);
   RegFileDocument document;
-  if (!ChangeRegFile(m_filePath, [&](RegFileDocument& d) { AddRegKey(d, keyPath); }, &document)) return nullptr;
+  if (!ChangeRegFile(
+          m_filePath, [&](RegFileDocument& d) { AddRegKey(d, keyPath); }, &document))
+    return nullptr;
   return MakeKey(m_filePath, keyPath, document, true);
 }
 

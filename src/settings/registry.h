@@ -36,7 +36,8 @@ class RegistryKey {
   // characters, terminator included; `dataBytes` the size of the data buffer. A value whose
   // name or data does not fit gives MORE_DATA and leaves `value` undefined; an index past the
   // last value gives FAILED.
-  [[nodiscard]] virtual RegResult EnumValue(uint32_t index, uint32_t nameChars, uint32_t dataBytes, RegValue* value) = 0;
+  [[nodiscard]] virtual RegResult EnumValue(uint32_t index, uint32_t nameChars, uint32_t dataBytes,
+                                            RegValue* value) = 0;
   // The value `name` (RegQueryValueExW) into a buffer of `dataBytes` bytes.
   [[nodiscard]] virtual RegResult QueryValue(const std::wstring& name, uint32_t dataBytes, RegValue* value) = 0;
   // Writes one value (RegSetValueExW); false when the key was opened for reading only or the

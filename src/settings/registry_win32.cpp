@@ -35,8 +35,8 @@ class Win32RegistryKey : public RegistryKey {
     std::vector<uint8_t> data(dataBytes, 0);
     DWORD dataLength = dataBytes;
     DWORD type = REG_NONE;
-    const LONG rc = RegQueryValueExW(m_key, name.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(),
-                                     &dataLength);
+    const LONG rc =
+        RegQueryValueExW(m_key, name.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &dataLength);
     if (rc == ERROR_MORE_DATA) return RegResult::MORE_DATA;
     if (rc != ERROR_SUCCESS) return RegResult::FAILED;
     data.resize(dataLength <= dataBytes ? dataLength : dataBytes);

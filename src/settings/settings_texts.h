@@ -27,8 +27,8 @@ inline constexpr wchar_t STOP_BITS_LIST_LABEL[] = L"Стоповых бит";
 inline constexpr wchar_t DATA_BITS_LIST_LABEL[] = L"Бит данных";
 
 // Fixed items of the four line-setting lists, by index.
-inline constexpr std::array<const wchar_t*, 8> SPEED_LIST_ITEMS = {
-    L"1200", L"2400", L"4800", L"9600", L"14400", L"19200", L"38400", L"115200"};
+inline constexpr std::array<const wchar_t*, 8> SPEED_LIST_ITEMS = {L"1200",  L"2400",  L"4800",  L"9600",
+                                                                   L"14400", L"19200", L"38400", L"115200"};
 inline constexpr std::array<const wchar_t*, 3> PARITY_LIST_ITEMS = {L"нет", L"чет", L"нечет"};
 inline constexpr std::array<const wchar_t*, 2> STOP_BITS_LIST_ITEMS = {L"1", L"2"};
 inline constexpr std::array<const wchar_t*, 2> DATA_BITS_LIST_ITEMS = {L"8", L"9"};

@@ -26,8 +26,8 @@ bool AskYesNo(QWidget* parent, const std::wstring& caption, const std::wstring& 
 }
 
 void ShowMessage(QWidget* parent, const std::wstring& caption, const std::wstring& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdWString(caption), QString::fromStdWString(text),
-                  QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdWString(caption), QString::fromStdWString(text), QMessageBox::Ok,
+                  parent);
   SetButton(box, QMessageBox::Ok, ui_texts::BUTTON_OK);
   box.exec();
 }

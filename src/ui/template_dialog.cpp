@@ -3,8 +3,7 @@
 #include "ui/dialog_builder.h"
 #include "resources/dialog_template.h"
 
-TemplateDialog::TemplateDialog(int templateId, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags) {
+TemplateDialog::TemplateDialog(int templateId, QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
   Q_ASSERT(dialogTemplate);
   if (!dialogTemplate) return;

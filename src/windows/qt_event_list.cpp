@@ -71,7 +71,8 @@ void QtEventList::OnEvent(const EventRecord& record) {
   m_pending.push_back(record);
   if (m_flushRequested) return;
   m_flushRequested = true;
-  QMetaObject::invokeMethod(&m_context, [this] { ScheduleFlush(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &m_context, [this] { ScheduleFlush(); }, Qt::QueuedConnection);
 }
 
 void QtEventList::ScheduleFlush() {
@@ -125,7 +126,8 @@ void QtEventList::ShowRows(const std::vector<EventRecord>& records) {
     if (EventRowItem::Holds(time)) {
       items.append(new EventRowItem(time, &KindText(record), &DescriptionText(record)));
     } else {
-      items.append(new QTreeWidgetItem(QStringList{QString::fromStdWString(time), KindText(record), DescriptionText(record)}));
+      items.append(
+          new QTreeWidgetItem(QStringList{QString::fromStdWString(time), KindText(record), DescriptionText(record)}));
     }
   }
   m_list->addTopLevelItems(items);

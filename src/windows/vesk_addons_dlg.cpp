@@ -27,14 +27,16 @@ constexpr int SERIAL_NUMBER_CHARS = 9;
 constexpr int BRIDGE_CODE_NONE = 255;
 
 // Controls switched by SetControlsEnabled.
-constexpr int SWITCHED_CONTROLS[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_READ, IDC_BRIDGE_SN1, IDC_BRIDGE_SN2,
-                                     IDC_NET_BLACK_LIST};
+constexpr int SWITCHED_CONTROLS[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_READ,
+                                     IDC_BRIDGE_SN1, IDC_BRIDGE_SN2, IDC_NET_BLACK_LIST};
 
 // The program's name: its file name without the extension.
 QString ApplicationName() { return QCoreApplication::applicationName(); }
 
 // A message box with the single button "ОК", owned by `owner`; returns when it is closed.
-void ShowConfirmation(QWidget* owner, const wchar_t* text) { ShowMessage(owner, ApplicationName().toStdWString(), text); }
+void ShowConfirmation(QWidget* owner, const wchar_t* text) {
+  ShowMessage(owner, ApplicationName().toStdWString(), text);
+}
 
 }  // namespace
 

@@ -26,8 +26,8 @@
 namespace {
 
 constexpr ListColumn ROUTER_COLUMNS[] = {
-    {window_texts::TABLE_COLUMN_SERIAL, 90}, {window_texts::TABLE_COLUMN_ADDRESS, 90},
-    {window_texts::TABLE_COLUMN_PARENT, 90}, {window_texts::TABLE_COLUMN_MAC, 140},
+    {window_texts::TABLE_COLUMN_SERIAL, 90},  {window_texts::TABLE_COLUMN_ADDRESS, 90},
+    {window_texts::TABLE_COLUMN_PARENT, 90},  {window_texts::TABLE_COLUMN_MAC, 140},
     {window_texts::TABLE_COLUMN_STATUS, 250},
 };
 
@@ -145,15 +145,12 @@ int veskInfoTableDlg::RunTableCommand(ModemClient& client) {
       result = client.ReadInfoTable();
       m_session.RunOnUi([this, result] { FillRouterList(result); });
       break;
-    case TABLE_CMD_CLEAR:
-      result = client.ClearInfoTable();
-      break;
+    case TABLE_CMD_CLEAR: result = client.ClearInfoTable(); break;
     case TABLE_CMD_EXCLUDE:
       result = client.LeaveNet(m_selectedSerial);
       if (result == 0) m_session.RunOnUi([this] { RemoveLastSelectedRow(); });
       break;
-    default:
-      break;
+    default: break;
   }
   return result;
 }

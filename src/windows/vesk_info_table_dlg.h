@@ -19,10 +19,10 @@ class veskInfoTableDlg : public TemplateDialog {
  public:
   veskInfoTableDlg(Session& session, WindowLinks& links, QWidget* parent);
 
-  int m_pendingCommand = 0;      // what the next worker run performs
-  std::wstring m_selectedSerial;  // router to exclude: column 0 of the chosen row
-  Session& m_session;             // not owned; outlives the window
-  WindowLinks& m_links;           // the other windows, for "Мост"
+  int m_pendingCommand = 0;             // what the next worker run performs
+  std::wstring m_selectedSerial;        // router to exclude: column 0 of the chosen row
+  Session& m_session;                   // not owned; outlives the window
+  WindowLinks& m_links;                 // the other windows, for "Мост"
   QTreeWidget* m_routerList = nullptr;  // control 1041
 
   void DoDataExchange();

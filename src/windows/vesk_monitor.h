@@ -17,9 +17,9 @@ class veskMonitor : public TemplateDialog {
   veskMonitor(Session& session, WindowLinks& links, QWidget* parent);
   ~veskMonitor() override;
 
-  Session& m_session;  // not owned; outlives the window
-  WindowLinks& m_links;  // the other windows, told when this one is closed
-  int m_monitoring = 0;          // 1 from "Запуск" until monitoring is stopped
+  Session& m_session;                  // not owned; outlives the window
+  WindowLinks& m_links;                // the other windows, told when this one is closed
+  int m_monitoring = 0;                // 1 from "Запуск" until monitoring is stopped
   QTreeWidget* m_eventList = nullptr;  // control 1036
 
   void DoDataExchange();

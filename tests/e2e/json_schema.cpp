@@ -18,10 +18,11 @@ bool HasType(const json& value, const std::string& type) {
   return false;
 }
 
-const std::set<std::string> KNOWN = {"$schema", "$id", "title", "description", "$defs", "type", "const", "enum",
-                                     "pattern", "minimum", "maximum", "properties", "required",
-                                     "additionalProperties", "items", "$ref", "oneOf", "anyOf", "allOf", "not",
-                                     "if", "then", "else"};
+const std::set<std::string> KNOWN = {
+    "$schema", "$id",     "title",   "description", "$defs",      "type",     "const",
+    "enum",    "pattern", "minimum", "maximum",     "properties", "required", "additionalProperties",
+    "items",   "$ref",    "oneOf",   "anyOf",       "allOf",      "not",      "if",
+    "then",    "else"};
 
 }  // namespace
 
@@ -49,7 +50,8 @@ void JsonSchema::CheckAt(const json& schema, const json& value, const std::strin
   if (schema.contains("type")) {
     const json& t = schema["type"];
     bool ok = false;
-    if (t.is_string()) ok = HasType(value, t);
+    if (t.is_string())
+      ok = HasType(value, t);
     else
       for (const auto& one : t) ok = ok || HasType(value, one);
     if (!ok) fault("type " + t.dump() + " expected, got " + value.dump());
@@ -81,7 +83,8 @@ void JsonSchema::CheckAt(const json& schema, const json& value, const std::strin
     }
   }
   if (value.is_array() && schema.contains("items"))
-    for (size_t i = 0; i < value.size(); ++i) CheckAt(schema["items"], value[i], where + "/" + std::to_string(i), faults);
+    for (size_t i = 0; i < value.size(); ++i)
+      CheckAt(schema["items"], value[i], where + "/" + std::to_string(i), faults);
   if (schema.contains("allOf"))
     for (const auto& sub : schema["allOf"]) CheckAt(sub, value, where, faults);
   if (schema.contains("anyOf")) {
@@ -95,8 +98,10 @@ void JsonSchema::CheckAt(const json& schema, const json& value, const std::strin
     for (const auto& sub : schema["oneOf"]) {
       std::vector<std::string> inner;
       CheckAt(sub, value, where, inner);
-      if (inner.empty()) ++matches;
-      else if (closest.empty() || inner.size() < closest.size()) closest = inner;
+      if (inner.empty())
+        ++matches;
+      else if (closest.empty() || inner.size() < closest.size())
+        closest = inner;
     }
     if (matches != 1) {
       fault("matches " + std::to_string(matches) + " of oneOf");

@@ -258,13 +258,15 @@ TEST_F(VeskE2eTest, HintsThatFit) {
 
   const auto typo = Ctl({"-p", "COM1", "tabel"});
   EXPECT_EQ(typo.exitCode, 2);
-  EXPECT_EQ(typo.err, "veskctl: неизвестная команда \"tabel\"; может быть, \"table\"? (veskctl --help: список команд)\n");
+  EXPECT_EQ(typo.err,
+            "veskctl: неизвестная команда \"tabel\"; может быть, \"table\"? (veskctl --help: список команд)\n");
 }
 
 TEST_F(VeskE2eTest, EnvironmentTraceAndLog) {
   StartSim();
   const std::string log = m_folder.Path() + "/veskctl.log";
-  const auto r = Ctl({"--trace", "--log", log, "-q", "read"}, {"VESKCTL_PORT=" + m_sim->Device(), "VESKCTL_BAUD=115200"});
+  const auto r =
+      Ctl({"--trace", "--log", log, "-q", "read"}, {"VESKCTL_PORT=" + m_sim->Device(), "VESKCTL_BAUD=115200"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Lines(r.err).front(), "# 115200 8N1");
   const auto logged = Lines(ReadText(log));
@@ -314,12 +316,17 @@ TEST_F(VeskE2eTest, PortsWithDetailsFromAFakeSysfsTree) {
   EXPECT_EQ(mine, json({{"name", "COM4"},
                         {"device", m_sim->Device()},
                         {"byId", link},
-                        {"usb", {{"vendorId", "0403"}, {"productId", "6001"}, {"manufacturer", "FTDI"},
-                                 {"product", "FT232R USB UART"}, {"serialNumber", "A10K3JQ5"}}}}))
+                        {"usb",
+                         {{"vendorId", "0403"},
+                          {"productId", "6001"},
+                          {"manufacturer", "FTDI"},
+                          {"product", "FT232R USB UART"},
+                          {"serialNumber", "A10K3JQ5"}}}}))
       << r.out;
   const auto text = Ctl({"ports"}, env);
-  EXPECT_NE(text.out.find("COM4    " + m_sim->Device() + "  0403:6001 FTDI FT232R USB UART SN A10K3JQ5  " + link + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.out.find("COM4    " + m_sim->Device() + "  0403:6001 FTDI FT232R USB UART SN A10K3JQ5  " + link + "\n"),
+      std::string::npos)
       << text.out;
 }
 

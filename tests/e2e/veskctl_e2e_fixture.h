@@ -21,8 +21,8 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 inline const std::vector<std::string> READ_TEXTS = {
-    "чтение серийного номера", "чтение MAC-адреса",      "чтение версии ПО",       "чтение версии АП",
-    "чтение PAN ID",           "чтение списка каналов",  "чтение типа устройства", "чтение параметров порта"};
+    "чтение серийного номера", "чтение MAC-адреса",     "чтение версии ПО",       "чтение версии АП",
+    "чтение PAN ID",           "чтение списка каналов", "чтение типа устройства", "чтение параметров порта"};
 
 // The texts one after another, a text equal to the one before it shown once (as on stderr).
 inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {

@@ -65,9 +65,9 @@ TEST_F(VeskE2eTest, ReadAsTextWithTrace) {
 
 struct WriteCase {
   std::vector<std::string> args;
-  std::string planText;   // the write plan's text of the group
-  std::string setText;    // the set command's text
-  std::string key;        // what changes in the state file
+  std::string planText;  // the write plan's text of the group
+  std::string setText;   // the set command's text
+  std::string key;       // what changes in the state file
   json before, after;
 };
 
@@ -75,8 +75,11 @@ TEST_F(VeskE2eTest, WriteOfEachGroupReachesTheEepromOnlyWithTheSave) {
   const WriteCase cases[] = {
       {{"--pan-id", "00ab"}, "запись PAN ID", "установка PAN ID", "/panId", "1a2b", "00ab"},
       {{"--channels", "1,3,5-8"}, "запись списка каналов", "запись списка каналов", "/channelMask", 134215680, 501760},
-      {{"--uart-timeout", "100", "--uart-parity", "even"}, "запись настроек порта", "установка параметров порта",
-       "/uart", json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":1,"stopBitsCode":1,"timeoutMs":10})"),
+      {{"--uart-timeout", "100", "--uart-parity", "even"},
+       "запись настроек порта",
+       "установка параметров порта",
+       "/uart",
+       json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":1,"stopBitsCode":1,"timeoutMs":10})"),
        json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":2,"stopBitsCode":1,"timeoutMs":100})")},
   };
   for (const auto& c : cases) {
@@ -89,7 +92,8 @@ TEST_F(VeskE2eTest, WriteOfEachGroupReachesTheEepromOnlyWithTheSave) {
       const auto pointer = json::json_pointer(c.key);
       if (saveWorks) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Lines(r.err), Join({{"Порт COM1 открыт"}, READ_TEXTS,
+        EXPECT_EQ(Lines(r.err), Join({{"Порт COM1 открыт"},
+                                      READ_TEXTS,
                                       {c.planText, c.setText, "сохранение в EEPROM", "сохранение настроек",
                                        "запись параметров завершена"}}));
         EXPECT_EQ(StateFile()[pointer], c.after) << c.key;
@@ -151,11 +155,11 @@ TEST_F(VeskE2eTest, NetworkState) {
     "coordinatorMac": "00:1b:c5:0c:60:00:00:01", "neighbourCount": 3, "blackList": ["1234", "0005"]})");
   expected["port"] = m_sim->Device();
   EXPECT_EQ(json::parse(r.out), expected);
-  EXPECT_EQ(Lines(r.err),
-            (std::vector<std::string>{"Порт " + m_sim->Device() + " открыт", "чтение текущего канала",
-                                      "чтение текущего статуса", "чтение текущего адреса", "чтение адреса родителя",
-                                      "чтение MAC-адреса родителя", "чтение MAC-адреса координатора",
-                                      "чтение количества соседей", "чтение black листа", "чтение параметров завершено"}));
+  EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт " + m_sim->Device() + " открыт", "чтение текущего канала",
+                                                    "чтение текущего статуса", "чтение текущего адреса",
+                                                    "чтение адреса родителя", "чтение MAC-адреса родителя",
+                                                    "чтение MAC-адреса координатора", "чтение количества соседей",
+                                                    "чтение black листа", "чтение параметров завершено"}));
 }
 
 TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
@@ -175,9 +179,9 @@ TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
 
   const auto exclude = Ctl({"exclude", "200000002"});
   EXPECT_EQ(exclude.exitCode, 0) << exclude.err;
-  EXPECT_EQ(Lines(exclude.err),
-            (std::vector<std::string>{"Порт COM1 открыт", "выдача команды LEAVE NET", "указание исключить модем принято",
-                                      "указание исключить модем обработано, модем исключен"}));
+  EXPECT_EQ(Lines(exclude.err), (std::vector<std::string>{"Порт COM1 открыт", "выдача команды LEAVE NET",
+                                                          "указание исключить модем принято",
+                                                          "указание исключить модем обработано, модем исключен"}));
   const auto after = Ctl({"table", "--json"});
   ASSERT_EQ(after.exitCode, 0) << after.err;
   const json left = json::parse(after.out)["routers"];
@@ -193,7 +197,8 @@ TEST_F(VeskE2eTest, TableOfTwentyFiveRoutersThenExclusion) {
   EXPECT_EQ(Lines(clear.err).back(), "таблица очищена");
   const auto empty = Ctl({"table", "--json"});
   EXPECT_EQ(empty.exitCode, 0);
-  EXPECT_EQ(json::parse(empty.out), json::parse(R"({"schema":1,"command":"table","ok":true,"port":"COM1","routers":[]})"));
+  EXPECT_EQ(json::parse(empty.out),
+            json::parse(R"({"schema":1,"command":"table","ok":true,"port":"COM1","routers":[]})"));
 }
 
 TEST_F(VeskE2eTest, BridgeOnAndOff) {
@@ -204,13 +209,16 @@ TEST_F(VeskE2eTest, BridgeOnAndOff) {
     std::string out;
   };
   const Case cases[] = {
-      {{"bridge-on", "100000001", "200000001", "--json"}, 0,
+      {{"bridge-on", "100000001", "200000001", "--json"},
+       0,
        R"({"command":"bridge-on","ok":true,"port":"COM1","result":1,"schema":1,)"
        R"("text":"команда выполнена успешно, режим моста включен"})"},
-      {{"bridge-off", "100000001", "--json"}, 0,
+      {{"bridge-off", "100000001", "--json"},
+       0,
        R"({"command":"bridge-off","ok":true,"port":"COM1","result":2,"schema":1,)"
        R"("text":"команда выполнена успешно, режим моста выключен"})"},
-      {{"bridge-on", "100000001", "299999999", "--json"}, 1,
+      {{"bridge-on", "100000001", "299999999", "--json"},
+       1,
        R"({"command":"bridge-on","error":{"code":"refused","exit":1,)"
        R"("text":"указанный роутер отсутствует в таблице адресов"},"ok":false,"port":"COM1","result":128,"schema":1,)"
        R"("text":"указанный роутер отсутствует в таблице адресов"})"},
@@ -258,10 +266,13 @@ TEST_F(VeskE2eTest, MonitorPrintsOneRowPerEvent) {
     row.erase("timeText");
   }
   // The first row is whichever event came first after the port opened; they alternate.
-  const json start = {{"schema", 1}, {"command", "monitor"}, {"ok", true}, {"port", "COM1"}, {"event", "Start"},
-                      {"kind", "start"}, {"code", 16}, {"description", "перезапуск при контроле сетевой активности"}};
-  const json error = {{"schema", 1}, {"command", "monitor"}, {"ok", true}, {"port", "COM1"}, {"event", "Error"},
-                      {"kind", "error"}, {"code", 8}, {"description", "нет ответа от координатора"}};
+  const json start = {{"schema", 1},      {"command", "monitor"},
+                      {"ok", true},       {"port", "COM1"},
+                      {"event", "Start"}, {"kind", "start"},
+                      {"code", 16},       {"description", "перезапуск при контроле сетевой активности"}};
+  const json error = {
+      {"schema", 1},      {"command", "monitor"}, {"ok", true}, {"port", "COM1"},
+      {"event", "Error"}, {"kind", "error"},      {"code", 8},  {"description", "нет ответа от координатора"}};
   EXPECT_TRUE((rows[0] == start && rows[1] == error) || (rows[0] == error && rows[1] == start)) << lines[0] << lines[1];
   EXPECT_EQ(Lines(r.err), (std::vector<std::string>{"Порт COM1 открыт", "мониторинг"}));
 }

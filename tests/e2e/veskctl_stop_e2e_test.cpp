@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"ReadTerminated", {"--silent", "0x0A"}, {"read"}, READ_SERIAL, READ_SERIAL_FAILED, SIGTERM, 143},
         StopCase{"TableClearInterrupted", {"--silent", "0x85"}, {"table-clear"}, CLEAR, CLEAR_FAILED, SIGINT, 130},
         StopCase{"TableClearTerminated", {"--silent", "0x85"}, {"table-clear"}, CLEAR, CLEAR_FAILED, SIGTERM, 143},
-        StopCase{"ExcludeInterrupted", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGINT,
-                 130},
-        StopCase{"ExcludeTerminated", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGTERM,
-                 143},
+        StopCase{
+            "ExcludeInterrupted", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGINT, 130},
+        StopCase{
+            "ExcludeTerminated", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGTERM, 143},
         StopCase{"MonitorInterrupted", {}, {"monitor"}, "мониторинг", "операция прервана", SIGINT, 130},
         StopCase{"MonitorTerminated", {}, {"monitor"}, "мониторинг", "операция прервана", SIGTERM, 143}),
     [](const auto& info) { return std::string(info.param.name); });

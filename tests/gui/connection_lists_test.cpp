@@ -126,8 +126,8 @@ TEST_F(ConnectionListsTest, PortListRefreshedWhenItOpens) {
   ports->showPopup();
   ports->hidePopup();
   EXPECT_EQ(LinkedItems(ports, {"COM211", "COM212"}), (QStringList{"COM211", "COM212"}));
-  const QString device = QString::fromStdString(
-      std::filesystem::canonical(m_home.Path() + "/veskConfig/dosdevices/com212").string());
+  const QString device =
+      QString::fromStdString(std::filesystem::canonical(m_home.Path() + "/veskConfig/dosdevices/com212").string());
   EXPECT_EQ(ports->itemData(ports->findText("COM212"), Qt::ToolTipRole).toString(), device);
   ChooseByKeyboard(ports, "COM212");
   ASSERT_EQ(ports->currentText(), QString("COM212"));
@@ -151,9 +151,11 @@ struct ToolTipCase {
 
 const ToolTipCase TOOL_TIP_CASES[] = {
     {"NoUsb", {}, "/dev/ttyUSB0"},
-    {"UsbWithNames", {"", UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}},
+    {"UsbWithNames",
+     {"", UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}},
      "/dev/ttyUSB0\nFTDI FT232R USB UART (0403:6001)"},
-    {"UsbProductOnly", {"", UsbDetails{"10c4", "ea60", "", "CP2102 USB to UART", ""}},
+    {"UsbProductOnly",
+     {"", UsbDetails{"10c4", "ea60", "", "CP2102 USB to UART", ""}},
      "/dev/ttyUSB0\nCP2102 USB to UART (10c4:ea60)"},
     {"UsbWithoutNames", {"", UsbDetails{"1a86", "7523", "", "", ""}}, "/dev/ttyUSB0\n(1a86:7523)"},
 };

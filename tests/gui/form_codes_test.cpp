@@ -11,16 +11,15 @@ struct NumberCase {
 };
 
 TEST(FormCodesTest, LeadingDecimal) {
-  const NumberCase cases[] = {{L"", 0},      {L"abc", 0},   {L"42", 42},   {L"  7x", 7},
-                              {L"-5", -5},   {L"+300", 300}, {L"0255", 255}, {L"99999999999", 2147483647},
+  const NumberCase cases[] = {{L"", 0},    {L"abc", 0},    {L"42", 42},    {L"  7x", 7},
+                              {L"-5", -5}, {L"+300", 300}, {L"0255", 255}, {L"99999999999", 2147483647},
                               {L"- 5", 0}};
   for (const NumberCase& c : cases) EXPECT_EQ(LeadingDecimal(c.text), c.value) << c.text;
 }
 
 TEST(FormCodesTest, LeadingHexCutTo16Bits) {
-  const NumberCase cases[] = {{L"", 0},         {L"g1", 0},       {L"00ab", 0xAB}, {L"1F", 0x1F},
-                              {L"00a", 0x0A},   {L"12345", 0x2345}, {L" 0x1f", 0x1F}, {L"ffffz", 0xFFFF},
-                              {L"-1", 0xFFFF}};
+  const NumberCase cases[] = {{L"", 0},           {L"g1", 0},       {L"00ab", 0xAB},    {L"1F", 0x1F},  {L"00a", 0x0A},
+                              {L"12345", 0x2345}, {L" 0x1f", 0x1F}, {L"ffffz", 0xFFFF}, {L"-1", 0xFFFF}};
   for (const NumberCase& c : cases) EXPECT_EQ(LeadingHex16(c.text), c.value) << c.text;
 }
 

@@ -54,8 +54,8 @@ TEST_F(MainWindowShellTest, OpensWithDotsEmptyFieldsAndIdleFlags) {
 TEST_F(MainWindowShellTest, EnterAndEscapeDoNothing) {
   auto* write = m_dlg.ItemAs<QPushButton>(1032);
   write->setFocus();
-  for (QWidget* target : {static_cast<QWidget*>(write), m_dlg.Item(1008), m_dlg.Item(1026),
-                          static_cast<QWidget*>(&m_dlg)}) {
+  for (QWidget* target :
+       {static_cast<QWidget*>(write), m_dlg.Item(1008), m_dlg.Item(1026), static_cast<QWidget*>(&m_dlg)}) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(target, key);
   }
   QTest::qWait(20);

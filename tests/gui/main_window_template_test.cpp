@@ -26,8 +26,8 @@ enum class Kind { ReadOnlyEdit, Edit, CheckBox, Combo, Button, Label };
 struct ExpectedControl {
   int id;
   Kind kind;
-  const char* text;            // caption, or the label naming a field
-  int x, y, cx, cy;            // dialog units; a combo box's cy is its closed height (13)
+  const char* text;  // caption, or the label naming a field
+  int x, y, cx, cy;  // dialog units; a combo box's cy is its closed height (13)
 };
 
 // Taken from the window's layout table.
@@ -175,8 +175,8 @@ TEST_F(MainWindowTemplateTest, ComboBoxItemsInOrderAndModemInterfaceUnselected) 
   const struct {
     int id;
     QStringList items;
-  } lists[] = {{1026, speeds},   {1027, parities}, {1028, stopBits}, {1029, dataBits},
-               {1037, speeds},   {1038, parities}, {1039, stopBits}, {1040, dataBits}};
+  } lists[] = {{1026, speeds}, {1027, parities}, {1028, stopBits}, {1029, dataBits},
+               {1037, speeds}, {1038, parities}, {1039, stopBits}, {1040, dataBits}};
   for (const auto& list : lists) {
     SCOPED_TRACE(list.id);
     EXPECT_EQ(Items(m_dlg.ItemAs<QComboBox>(list.id)), list.items);
@@ -187,7 +187,8 @@ TEST_F(MainWindowTemplateTest, ComboBoxItemsInOrderAndModemInterfaceUnselected) 
 TEST_F(MainWindowTemplateTest, GroupFramesLabelsAndHiddenEventFields) {
   QStringList groups;
   for (QGroupBox* g : m_dlg.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) groups << g->title();
-  EXPECT_EQ(groups, (QStringList{"Модем", "Сетевые параметры", "Настройки интерфейса модема", "Параметры подключения"}));
+  EXPECT_EQ(groups,
+            (QStringList{"Модем", "Сетевые параметры", "Настройки интерфейса модема", "Параметры подключения"}));
   QStringList labels;
   for (QLabel* l : m_dlg.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) labels << l->text();
   EXPECT_TRUE(labels.contains("Частотные каналы"));

@@ -111,8 +111,7 @@ TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
   EXPECT_FALSE(m_dlg->m_allChannelsBox->isChecked());
   EXPECT_EQ(m_dlg->m_channelMask, 0x7FFF800u);
   // The coordinator's serial number also in the bridge field of the network window.
-  EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(1000)->text(),
-            QString("100000001"));
+  EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(1000)->text(), QString("100000001"));
   // Holding: the reading worker keeps the port (a second opener is refused).
   EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   EXPECT_EQ(m_dlg->m_session->m_readerRun, 1);
@@ -261,7 +260,7 @@ TEST_F(ModemOperationsTest, PortSettingsQuestionAfterWriteCopiesWithoutStoring) 
   EXPECT_EQ(Status(), QString("запись параметров завершена"));
   EXPECT_EQ(State()["uart"]["baudCode"], 64);
   EXPECT_EQ(comBaud->currentText(), QString("38400"));  // the connection list took the copy
-  EXPECT_EQ(m_home.RegistryFileBytes(), storedBefore);   // and nothing was stored
+  EXPECT_EQ(m_home.RegistryFileBytes(), storedBefore);  // and nothing was stored
 }
 
 }  // namespace

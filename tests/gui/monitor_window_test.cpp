@@ -66,7 +66,9 @@ class MonitorWindowTest : public SimWindowTest {
 TEST_F(MonitorWindowTest, ColumnsHaveTheirHeadingsAndWidths) {
   StartWithoutModem();
   // The second heading: Latin C, Cyrillic "обыти", Latin e.
-  const QString event = QString::fromUtf8("C\xd0\xbe\xd0\xb1\xd1\x8b\xd1\x82\xd0\xb8" "e");
+  const QString event = QString::fromUtf8(
+      "C\xd0\xbe\xd0\xb1\xd1\x8b\xd1\x82\xd0\xb8"
+      "e");
   ASSERT_EQ(event.size(), 7);
   const QString headings[] = {"Время", event, "Описание"};
   const int widths[] = {140, 80, 330};

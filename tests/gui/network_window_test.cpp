@@ -78,10 +78,10 @@ TEST_F(NetworkWindowTest, CoordinatorReadOfTheMainWindowFillsTheCoordinatorField
 // One bridge command: the fields, the modem's answer, and what the user sees.
 struct BridgeCase {
   const char* name;
-  bool ending;          // "Завершить" instead of "Установить"
+  bool ending;  // "Завершить" instead of "Установить"
   const char* sn1;
   const char* sn2;
-  int modemCode;        // -1: the modem's own judgement
+  int modemCode;  // -1: the modem's own judgement
   const char* status;
   const char* boxText;  // null: no message box
   const char* frame;    // the BRIDGE request sent, null: nothing sent
@@ -89,8 +89,7 @@ struct BridgeCase {
 
 const BridgeCase BRIDGE_CASES[] = {
     {"SetCode1", false, "100000001", "200000003", 1, "команда выполнена успешно, режим моста включен",
-     "Режим моста включен",
-     "3C 8C 12 31 30 30 30 30 30 30 30 31 32 30 30 30 30 30 30 30 33 9F 3E"},
+     "Режим моста включен", "3C 8C 12 31 30 30 30 30 30 30 30 31 32 30 30 30 30 30 30 30 33 9F 3E"},
     {"SetCode128", false, "100000001", "200000003", 128, "указанный роутер отсутствует в таблице адресов", nullptr,
      "3C 8C 12 31 30 30 30 30 30 30 30 31 32 30 30 30 30 30 30 30 33 9F 3E"},
     {"SetCode4", false, "100000001", "200000003", 4, "команда не может быть выполнена в текущий момент", nullptr,

@@ -148,7 +148,8 @@ TEST_F(ProfileMenuTest, LoadFillsTheFormAsTypingWould) {
   EXPECT_EQ(ItemText(m_dlg, 1028), QString("2"));
   EXPECT_EQ(ItemText(m_dlg, 1029), QString("8"));
   EXPECT_EQ(ItemText(m_dlg, 1030), QString("42"));
-  for (int k = 1; k <= CHANNEL_COUNT; ++k) EXPECT_EQ(m_dlg.m_channelBox[k - 1]->isChecked(), k == 1 || k == 2 || k == 12) << k;
+  for (int k = 1; k <= CHANNEL_COUNT; ++k)
+    EXPECT_EQ(m_dlg.m_channelBox[k - 1]->isChecked(), k == 1 || k == 2 || k == 12) << k;
   EXPECT_EQ(m_dlg.m_channelMask, 0x401800u);
   const ModemInfo& info = Info();
   EXPECT_EQ(info.m_panId, 0x1A2B);

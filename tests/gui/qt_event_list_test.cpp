@@ -181,7 +181,8 @@ TEST(ListColumnsTest, WidthsScaleWithTheHorizontalBaseUnit) {
     int width, baseUnitX, expected;
   };
   const Case cases[] = {{140, 6, 140}, {90, 6, 90}, {140, 7, 163}, {80, 7, 93}, {330, 8, 440}, {250, 5, 208}};
-  for (const Case& c : cases) EXPECT_EQ(ScaledColumnWidth(c.width, c.baseUnitX), c.expected) << c.width << "/" << c.baseUnitX;
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledColumnWidth(c.width, c.baseUnitX), c.expected) << c.width << "/" << c.baseUnitX;
 }
 
 }  // namespace

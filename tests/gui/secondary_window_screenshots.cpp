@@ -44,14 +44,15 @@ TEST_F(SecondaryWindowScreenshots, ModemTableWindowAfterRefresh) {
   Click(Main(), IDC_INFO_TABLE);
   veskInfoTableDlg& table = *Main().m_infoTable;
   Click(table, IDC_TABLE_REFRESH);
-  ASSERT_TRUE(WaitFor([&] { return Main().m_session->m_readerIdle == 1 && table.m_routerList->topLevelItemCount() == 12; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return Main().m_session->m_readerIdle == 1 && table.m_routerList->topLevelItemCount() == 12; }));
   table.m_routerList->topLevelItem(2)->setSelected(true);
   Save(table, "modem_table_window.png");
 }
 
 TEST_F(SecondaryWindowScreenshots, MonitorWindowWithEvents) {
-  StartWith({"--event-every-ms", "100", "--event", "start:16", "--event", "error:8", "--event", "start:3",
-             "--event", "error:128"});
+  StartWith({"--event-every-ms", "100", "--event", "start:16", "--event", "error:8", "--event", "start:3", "--event",
+             "error:128"});
   Click(Main(), IDC_MONITOR);
   veskMonitor& monitor = *Main().m_monitor;
   Click(monitor, IDC_MONITOR_START);

@@ -28,8 +28,7 @@ void Choose(QComboBox* combo, const QString& text) {
 void SimWindowTest::StartWith(const std::vector<std::string>& options) {
   std::vector<std::string> args{"--verbose"};
   args.insert(args.end(), options.begin(), options.end());
-  ASSERT_TRUE(m_sim.Start(SIM_COM, m_home.Path() + "/com" + std::to_string(SIM_COM) + ".json", args))
-      << m_sim.Error();
+  ASSERT_TRUE(m_sim.Start(SIM_COM, m_home.Path() + "/com" + std::to_string(SIM_COM) + ".json", args)) << m_sim.Error();
   m_dlg = std::make_unique<CveskConfigDlg>();
   m_dlg->m_exitProcess = [this](int code) { m_exitCodes.push_back(code); };
   Choose(m_dlg->m_portCombo, QStringLiteral("COM%1").arg(SIM_COM));

@@ -60,7 +60,8 @@ bool VesksimProcess::Start(int comNumber, const std::string& statePath, const st
   // A bound for a vesksim that hangs; a sanitized one takes 8 s to start on a loaded machine.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd fd{m_stdout, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -100,7 +101,8 @@ void VesksimProcess::Signal(int signal) {
 const std::string& VesksimProcess::Log() {
   char buffer[4096];
   ssize_t n = 0;
-  while (m_stderr >= 0 && (n = ::read(m_stderr, buffer, sizeof buffer)) > 0) m_log.append(buffer, static_cast<size_t>(n));
+  while (m_stderr >= 0 && (n = ::read(m_stderr, buffer, sizeof buffer)) > 0)
+    m_log.append(buffer, static_cast<size_t>(n));
   return m_log;
 }
 

@@ -29,9 +29,9 @@ class ScriptedDevice : public SerialDevice {
   void AnswerOnce(uint8_t requestCode, const std::vector<uint8_t>& bytes, int64_t delayMs = 0);
 
   bool m_failOpen = false;
-  std::deque<uint32_t> m_errorMasks;  // masks returned by the next ClearErrors calls, then 0
-  size_t m_shortWriteBy = 0;          // writes report this many bytes fewer than asked
-  int64_t m_byteCostMs = 0;           // virtual time one delivered byte takes
+  std::deque<uint32_t> m_errorMasks;   // masks returned by the next ClearErrors calls, then 0
+  size_t m_shortWriteBy = 0;           // writes report this many bytes fewer than asked
+  int64_t m_byteCostMs = 0;            // virtual time one delivered byte takes
   std::function<void()> m_beforeRead;  // called as every read begins (after m_readCount counts it)
 
   // --- what happened ---

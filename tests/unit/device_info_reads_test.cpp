@@ -30,22 +30,54 @@ struct ReadStep {
 
 const std::vector<ReadStep>& Steps() {
   static const std::vector<ReadStep> steps = {
-      {"SerialNumber", &ModemClient::ReadSerialNumber, "3C 0A 00 0A 3E", texts::READ_SERIAL_NUMBER,
-       texts::READ_SERIAL_NUMBER_NO_ANSWER, {'V', 'M', '1', '2', '3', '4', '5', '6', '7'}},
-      {"MacAddress", &ModemClient::ReadMacAddress, "3C 09 00 09 3E", texts::READ_MAC_ADDRESS,
-       texts::READ_MAC_ADDRESS_NO_ANSWER, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x6F, 0xF0}},
-      {"SoftwareVersion", &ModemClient::ReadSoftwareVersion, "3C 0F 00 0F 3E", texts::READ_SOFTWARE_VERSION,
-       texts::READ_SOFTWARE_VERSION_NO_ANSWER, {1, 2, 3, 4}},
-      {"HardwareVersion", &ModemClient::ReadHardwareVersion, "3C 10 00 10 3E", texts::READ_HARDWARE_VERSION,
-       texts::READ_HARDWARE_VERSION_NO_ANSWER, {2, 4, 1, 0, 0, 1, 0x0A}},
-      {"PanId", &ModemClient::ReadPanId, "3C 03 00 03 3E", texts::READ_PAN_ID, texts::READ_PAN_ID_NO_ANSWER,
+      {"SerialNumber",
+       &ModemClient::ReadSerialNumber,
+       "3C 0A 00 0A 3E",
+       texts::READ_SERIAL_NUMBER,
+       texts::READ_SERIAL_NUMBER_NO_ANSWER,
+       {'V', 'M', '1', '2', '3', '4', '5', '6', '7'}},
+      {"MacAddress",
+       &ModemClient::ReadMacAddress,
+       "3C 09 00 09 3E",
+       texts::READ_MAC_ADDRESS,
+       texts::READ_MAC_ADDRESS_NO_ANSWER,
+       {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x6F, 0xF0}},
+      {"SoftwareVersion",
+       &ModemClient::ReadSoftwareVersion,
+       "3C 0F 00 0F 3E",
+       texts::READ_SOFTWARE_VERSION,
+       texts::READ_SOFTWARE_VERSION_NO_ANSWER,
+       {1, 2, 3, 4}},
+      {"HardwareVersion",
+       &ModemClient::ReadHardwareVersion,
+       "3C 10 00 10 3E",
+       texts::READ_HARDWARE_VERSION,
+       texts::READ_HARDWARE_VERSION_NO_ANSWER,
+       {2, 4, 1, 0, 0, 1, 0x0A}},
+      {"PanId",
+       &ModemClient::ReadPanId,
+       "3C 03 00 03 3E",
+       texts::READ_PAN_ID,
+       texts::READ_PAN_ID_NO_ANSWER,
        {0x12, 0x34}},
-      {"ChannelList", &ModemClient::ReadChannelList, "3C 04 00 04 3E", texts::READ_CHANNEL_LIST,
-       texts::READ_CHANNEL_LIST_NO_ANSWER, {0x07, 0xFF, 0xF8, 0x00}},
-      {"DeviceType", &ModemClient::ReadDeviceType, "3C 08 00 08 3E", texts::READ_DEVICE_TYPE,
-       texts::READ_DEVICE_TYPE_NO_ANSWER, {0x00}},
-      {"PortSettings", &ModemClient::ReadPortSettings, "3C 02 00 02 3E", texts::READ_PORT_SETTINGS,
-       texts::READ_PORT_SETTINGS_NO_ANSWER, {0x08, 0x01, 0x01, 0x01, 0x64}},
+      {"ChannelList",
+       &ModemClient::ReadChannelList,
+       "3C 04 00 04 3E",
+       texts::READ_CHANNEL_LIST,
+       texts::READ_CHANNEL_LIST_NO_ANSWER,
+       {0x07, 0xFF, 0xF8, 0x00}},
+      {"DeviceType",
+       &ModemClient::ReadDeviceType,
+       "3C 08 00 08 3E",
+       texts::READ_DEVICE_TYPE,
+       texts::READ_DEVICE_TYPE_NO_ANSWER,
+       {0x00}},
+      {"PortSettings",
+       &ModemClient::ReadPortSettings,
+       "3C 02 00 02 3E",
+       texts::READ_PORT_SETTINGS,
+       texts::READ_PORT_SETTINGS_NO_ANSWER,
+       {0x08, 0x01, 0x01, 0x01, 0x64}},
   };
   return steps;
 }
@@ -92,9 +124,9 @@ void ExpectDeviceMembersReset(const ModemInfo& info, size_t fromStep) {
     EXPECT_EQ(info.m_deviceMode, fresh.m_deviceMode);
   }
   if (fromStep <= 7) {
-    for (int32_t v : {info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits,
-                      info.m_portTimeout, info.m_devicePortBaud, info.m_devicePortParity,
-                      info.m_devicePortStopBits, info.m_devicePortDataBits, info.m_devicePortTimeout})
+    for (int32_t v : {info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout,
+                      info.m_devicePortBaud, info.m_devicePortParity, info.m_devicePortStopBits,
+                      info.m_devicePortDataBits, info.m_devicePortTimeout})
       EXPECT_EQ(v, -1);
     EXPECT_EQ(info.m_portSettingsState, 0);
   }
@@ -246,57 +278,83 @@ std::wstring Wide(std::initializer_list<unsigned> codes) {
 INSTANTIATE_TEST_SUITE_P(
     Reads, DecodeTest,
     testing::Values(
-        DecodeCase{"SerialWithZeroCharacters", 0, {'A', 'B', 'C', 0, 0, 0, 0, 0, 0},
+        DecodeCase{"SerialWithZeroCharacters",
+                   0,
+                   {'A', 'B', 'C', 0, 0, 0, 0, 0, 0},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_serialNumber.size(), 9u);
                      EXPECT_EQ(i.m_serialNumber, Wide({'A', 'B', 'C', 0, 0, 0, 0, 0, 0}));
                    }},
-        DecodeCase{"SerialBytesAbove7F", 0, {0xC0, 0xFF, 0x80, '1', '2', '3', '4', '5', '6', 'X'},
+        DecodeCase{"SerialBytesAbove7F",
+                   0,
+                   {0xC0, 0xFF, 0x80, '1', '2', '3', '4', '5', '6', 'X'},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_serialNumber, Wide({0xC0, 0xFF, 0x80, '1', '2', '3', '4', '5', '6'}));
                    }},
-        DecodeCase{"SerialShortPayload", 0, {'7'},
-                   [](const ModemInfo& i) { EXPECT_EQ(i.m_serialNumber, Wide({'7', 0, 0, 0, 0, 0, 0, 0, 0})); }},
-        DecodeCase{"MacLowerCaseHex", 1, {0xAB, 0xCD, 0xEF, 0x01, 0x00, 0x10, 0x9F, 0xFF},
+        DecodeCase{"SerialShortPayload",
+                   0,
+                   {'7'},
+                   [](const ModemInfo& i) {
+                     EXPECT_EQ(i.m_serialNumber, Wide({'7', 0, 0, 0, 0, 0, 0, 0, 0}));
+                   }},
+        DecodeCase{"MacLowerCaseHex",
+                   1,
+                   {0xAB, 0xCD, 0xEF, 0x01, 0x00, 0x10, 0x9F, 0xFF},
                    [](const ModemInfo& i) { EXPECT_EQ(i.m_macAddress, L"ab:cd:ef:01:00:10:9f:ff"); }},
-        DecodeCase{"MacShortPayload", 1, {0xAA, 0xBB},
+        DecodeCase{"MacShortPayload",
+                   1,
+                   {0xAA, 0xBB},
                    [](const ModemInfo& i) { EXPECT_EQ(i.m_macAddress, L"aa:bb:00:00:00:00:00:00"); }},
-        DecodeCase{"SoftwareVersion", 2, {1, 2, 3, 4},
-                   [](const ModemInfo& i) { EXPECT_EQ(i.m_softwareVersion, L"1.2.3.4"); }},
-        DecodeCase{"SoftwareVersionNoLeadingZeros", 2, {255, 0, 10, 200, 9},
+        DecodeCase{
+            "SoftwareVersion", 2, {1, 2, 3, 4}, [](const ModemInfo& i) { EXPECT_EQ(i.m_softwareVersion, L"1.2.3.4"); }},
+        DecodeCase{"SoftwareVersionNoLeadingZeros",
+                   2,
+                   {255, 0, 10, 200, 9},
                    [](const ModemInfo& i) { EXPECT_EQ(i.m_softwareVersion, L"255.0.10.200"); }},
-        DecodeCase{"HardwareVersionAndType", 3, {1, 10, 3, 12, 0, 7, 0xB2},
+        DecodeCase{"HardwareVersionAndType",
+                   3,
+                   {1, 10, 3, 12, 0, 7, 0xB2},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_hardwareVersion, L"b2");
                      EXPECT_EQ(i.m_typeDesignation, L"VESK M-1.10.3.1207");
                    }},
-        DecodeCase{"PanId", 4, {0x12, 0x34},
+        DecodeCase{"PanId",
+                   4,
+                   {0x12, 0x34},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_panId, 0x1234);
                      EXPECT_EQ(i.m_devicePanId, 0x1234);
                      EXPECT_EQ(i.m_panIdState, STATE_KNOWN);
                    }},
-        DecodeCase{"PanIdHighest", 4, {0xFF, 0xFF},
+        DecodeCase{"PanIdHighest",
+                   4,
+                   {0xFF, 0xFF},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_panId, 65535);
                      EXPECT_EQ(i.m_devicePanId, 65535);
                    }},
-        DecodeCase{"ChannelListFull", 5, {0x07, 0xFF, 0xF8, 0x00},
+        DecodeCase{"ChannelListFull",
+                   5,
+                   {0x07, 0xFF, 0xF8, 0x00},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_channelList, 0x7FFF800);
                      EXPECT_EQ(i.m_deviceChannelList, 0x7FFF800);
                      EXPECT_EQ(i.m_channelListState, STATE_KNOWN);
                    }},
-        DecodeCase{"ChannelListKeepsAll32Bits", 5, {0x80, 0x00, 0x08, 0x01},
+        DecodeCase{"ChannelListKeepsAll32Bits",
+                   5,
+                   {0x80, 0x00, 0x08, 0x01},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(static_cast<uint32_t>(i.m_channelList), 0x80000801u);
                      EXPECT_EQ(i.m_deviceChannelList, i.m_channelList);
                    }},
-        DecodeCase{"Coordinator", 6, {0x00, 0x01},
-                   [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"координатор"); }},
+        DecodeCase{
+            "Coordinator", 6, {0x00, 0x01}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"координатор"); }},
         DecodeCase{"RouterOne", 6, {0x01}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"роутер"); }},
         DecodeCase{"RouterAnyNonzero", 6, {0x80}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"роутер"); }},
-        DecodeCase{"PortSettings9600", 7, {0x08, 0x01, 0x01, 0x01, 0x64},
+        DecodeCase{"PortSettings9600",
+                   7,
+                   {0x08, 0x01, 0x01, 0x01, 0x64},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_portBaud, 8);
                      EXPECT_EQ(i.m_portDataBits, 1);
@@ -311,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(i.m_portSettingsState, STATE_KNOWN);
                    }},
         // Distinct values show the wire order: speed, data bits, parity, stop bits, time-out.
-        DecodeCase{"PortSettingsWireOrder", 7, {0x80, 0x02, 0x04, 0x02, 0xFF},
+        DecodeCase{"PortSettingsWireOrder",
+                   7,
+                   {0x80, 0x02, 0x04, 0x02, 0xFF},
                    [](const ModemInfo& i) {
                      EXPECT_EQ(i.m_portBaud, 128);
                      EXPECT_EQ(i.m_portDataBits, 2);
@@ -345,8 +405,8 @@ TEST(SingleReadTest, NoAnswerLeavesTheRecordAndShowsTheReadsText) {
 
 TEST(SingleReadTest, DeviceStartBeforeTheAnswerIsKeptAndTheAnswerDecoded) {
   ClientFixture f;
-  f.device->Answer(CMD_SOFTWARE_VERSION,
-                   Concat({Frame(EVENT_DEVICE_START, {0x20}), Frame(CMD_SOFTWARE_VERSION | RESPONSE_BIT, {3, 0, 1, 7})}));
+  f.device->Answer(CMD_SOFTWARE_VERSION, Concat({Frame(EVENT_DEVICE_START, {0x20}),
+                                                 Frame(CMD_SOFTWARE_VERSION | RESPONSE_BIT, {3, 0, 1, 7})}));
 
   EXPECT_EQ(f.client->ReadSoftwareVersion(), 0);
 

@@ -93,9 +93,11 @@ TEST(EventListenerTest, ReportsOneRecordPerEventFrameAndNothingElse) {
        {{L"Error", L"ошибка сетевого статуса узла"}}},
       {"UnknownStartCode", {0x3C, 0x4D, 0x01, 0x03, 0x4F, 0x3E}, {{L"Start", L"неизвестный код DEVICE START"}}},
       {"UnknownErrorCode", {0x3C, 0x4B, 0x01, 0x03, 0x49, 0x3E}, {{L"Error", L"неизвестный код DEVICE ERROR"}}},
-      {"EventInsideAResponsePayload", Frame(0x4A, {0x3C, 0x4D, 0x01, 0x20, 0x6C, 0x3E}),
+      {"EventInsideAResponsePayload",
+       Frame(0x4A, {0x3C, 0x4D, 0x01, 0x20, 0x6C, 0x3E}),
        {{L"Start", L"перезапуск при нажатии кнопки управления"}}},
-      {"NoiseThenTwoEvents", Concat({{0x00, 0xFF, 0x3E}, Frame('M', {131}), Frame('K', {128})}),
+      {"NoiseThenTwoEvents",
+       Concat({{0x00, 0xFF, 0x3E}, Frame('M', {131}), Frame('K', {128})}),
        {{L"Start", L"перезапуск при инициализации HW - нет связи с PIM модулем"},
         {L"Error", L"кол-во узлов сети достигло макс. размера"}}},
   };
@@ -198,12 +200,18 @@ TEST(EventListenerTest, RowTextsOfARecord) {
     std::wstring time, kind, description;
   };
   const Case cases[] = {
-      {{{2013, 11, 2, 8, 30, 0, 7}, EventKind::DEVICE_ERROR, 0x02}, L"02-11-13 08.30.00.0007", L"Error",
+      {{{2013, 11, 2, 8, 30, 0, 7}, EventKind::DEVICE_ERROR, 0x02},
+       L"02-11-13 08.30.00.0007",
+       L"Error",
        L"нет асинхронной реакции от PIM"},
-      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x01}, kTime, L"Start",
+      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x01},
+       kTime,
+       L"Start",
        L"перезапуск при принудительном дистанционном сбросе"},
       {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_ERROR, 0x40}, kTime, L"Error", L"неизвестная команда"},
-      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x40}, kTime, L"Start",
+      {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 0x40},
+       kTime,
+       L"Start",
        L"перезапуск при принудительном исключении из сети"},
   };
   for (const auto& c : cases) {

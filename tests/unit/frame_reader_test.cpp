@@ -48,32 +48,55 @@ TEST(FrameReaderTest, TakesByteStreamsApart) {
   const ReaderCase cases[] = {
       {"Response", {0x3C, 0x4A, 0x02, 0x01, 0x02, 0x4B, 0x3E}, "......F", {{0x4A, {1, 2}}}},
       {"ZeroLengthGoesToTheChecksum", {0x3C, 0x0A, 0x00, 0x0A, 0x3E}, "....F", {{0x0A, {}}}},
-      {"NoiseBeforeTheStartIsSkipped", {0x00, 0xFF, 0x3E, 0x4A, 0x3C, 0x41, 0x00, 0x41, 0x3E}, "........F",
+      {"NoiseBeforeTheStartIsSkipped",
+       {0x00, 0xFF, 0x3E, 0x4A, 0x3C, 0x41, 0x00, 0x41, 0x3E},
+       "........F",
        {{0x41, {}}}},
       {"ChecksumIsNotExamined", {0x3C, 0x4A, 0x01, 0x07, 0x99, 0x3E}, ".....F", {{0x4A, {7}}}},
       {"WrongEndByteDrops", {0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x00}, ".....D", {}},
-      {"StartByteInEndPlaceIsNotLookedAtAgain", {0x3C, 0x4A, 0x00, 0x4A, 0x3C, 0x4A, 0x00, 0x4A, 0x3E},
-       "....D....", {}},
-      {"StartAndEndBytesInsideThePayloadAreData", {0x3C, 0x4A, 0x04, 0x3C, 0x3E, 0x3E, 0x3C, 0x4A, 0x3E},
-       "........F", {{0x4A, {0x3C, 0x3E, 0x3E, 0x3C}}}},
+      {"StartByteInEndPlaceIsNotLookedAtAgain",
+       {0x3C, 0x4A, 0x00, 0x4A, 0x3C, 0x4A, 0x00, 0x4A, 0x3E},
+       "....D....",
+       {}},
+      {"StartAndEndBytesInsideThePayloadAreData",
+       {0x3C, 0x4A, 0x04, 0x3C, 0x3E, 0x3E, 0x3C, 0x4A, 0x3E},
+       "........F",
+       {{0x4A, {0x3C, 0x3E, 0x3E, 0x3C}}}},
       {"StartByteAsCodeIsACode", {0x3C, 0x3C, 0x00, 0x3C, 0x3E}, "....F", {{0x3C, {}}}},
-      {"DroppedFrameThenAFrame", Concat({{0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x41}, Frame(0x49, {9})}), ".....D.....F",
+      {"DroppedFrameThenAFrame",
+       Concat({{0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x41}, Frame(0x49, {9})}),
+       ".....D.....F",
        {{0x49, {9}}}},
-      {"TwoFramesBackToBack", Concat({Frame('M', {16}), Frame(0x4A, {5, 6})}), ".....F......F",
+      {"TwoFramesBackToBack",
+       Concat({Frame('M', {16}), Frame(0x4A, {5, 6})}),
+       ".....F......F",
        {{'M', {16}}, {0x4A, {5, 6}}}},
-      {"PayloadPastTheCapacityIsReadButNotStored", Concat({Frame(0x4A, {1, 2, 3, 4, 5, 6}), Frame(0x41, {8})}),
-       "..........F.....F", {{0x4A, {1, 2, 3, 4}}, {0x41, {8}}}, kAnyFrame, 4},
+      {"PayloadPastTheCapacityIsReadButNotStored",
+       Concat({Frame(0x4A, {1, 2, 3, 4, 5, 6}), Frame(0x41, {8})}),
+       "..........F.....F",
+       {{0x4A, {1, 2, 3, 4}}, {0x41, {8}}},
+       kAnyFrame,
+       4},
       {"NoBufferReadsWholeFrames", Frame(0x4A, {1, 2, 3}), ".......F", {{0x4A, {}}}, kAnyFrame, 0},
       // The monitor's rules: event codes with one byte of payload; anything else is dropped at
       // the refused byte, and the scan for '<' goes on after it.
       {"EventFrame", {0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E}, ".....F", {{'M', {0x10}}}, kEventFramesOnly},
-      {"ResponseCodeRefused", Frame(0x4A, {0x3C, 0x4B, 0x01, 0x04, 0x4E, 0x3E}), ".D......F..",
-       {{'K', {0x04}}}, kEventFramesOnly},
-      {"LengthTwoRefused", {0x3C, 0x4D, 0x02, 0x01, 0x02, 0x00, 0x3E}, "..D....", {}, kEventFramesOnly},
-      {"StartByteInCodePlaceRefusedAndNotLookedAtAgain", {0x3C, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E}, ".D.....", {},
+      {"ResponseCodeRefused",
+       Frame(0x4A, {0x3C, 0x4B, 0x01, 0x04, 0x4E, 0x3E}),
+       ".D......F..",
+       {{'K', {0x04}}},
        kEventFramesOnly},
-      {"StartByteInLengthPlaceRefusedAndNotLookedAtAgain", {0x3C, 0x4D, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E},
-       "..D.....", {}, kEventFramesOnly},
+      {"LengthTwoRefused", {0x3C, 0x4D, 0x02, 0x01, 0x02, 0x00, 0x3E}, "..D....", {}, kEventFramesOnly},
+      {"StartByteInCodePlaceRefusedAndNotLookedAtAgain",
+       {0x3C, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E},
+       ".D.....",
+       {},
+       kEventFramesOnly},
+      {"StartByteInLengthPlaceRefusedAndNotLookedAtAgain",
+       {0x3C, 0x4D, 0x3C, 0x4D, 0x01, 0x00, 0x00, 0x3E},
+       "..D.....",
+       {},
+       kEventFramesOnly},
   };
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +122,8 @@ TEST(FrameReaderTest, ReportsTheFrameItIsIn) {
   EXPECT_FALSE(reader.InFrame());
   reader.Feed(0x11);
   EXPECT_FALSE(reader.InFrame()) << "noise opens no frame";
-  const std::vector<uint8_t> frame = {0x3C, 0x4A, 0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x77, 0x3E};
+  const std::vector<uint8_t> frame = {0x3C, 0x4A, 0x09, 0x01, 0x02, 0x03, 0x04,
+                                      0x05, 0x06, 0x07, 0x08, 0x09, 0x77, 0x3E};
   for (size_t i = 0; i + 1 < frame.size(); ++i) {
     EXPECT_EQ(reader.Feed(frame[i]), Step::NOTHING_YET);
     EXPECT_TRUE(reader.InFrame()) << "after byte " << i;

@@ -15,9 +15,9 @@ TEST(ModemInfoTest, ResetEmptiesEverything) {
   info.Reset();
 
   const ModemInfo fresh;
-  for (const auto& [a, b] : {std::pair{info.m_serialNumber, fresh.m_serialNumber},
-                             std::pair{info.m_neighbourCount, fresh.m_neighbourCount},
-                             std::pair{info.m_lastErrorEvent, fresh.m_lastErrorEvent}}) {
+  for (const auto& [a, b] :
+       {std::pair{info.m_serialNumber, fresh.m_serialNumber}, std::pair{info.m_neighbourCount, fresh.m_neighbourCount},
+        std::pair{info.m_lastErrorEvent, fresh.m_lastErrorEvent}}) {
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.empty());
   }

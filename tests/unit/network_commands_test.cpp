@@ -112,7 +112,9 @@ TEST(NetStartTest, SucceedsOnlyForPayloadByte4) {
       {"NoAnswer", {}, 1, {kNetStart, L"ошибка чтения: нет ответа на команду NET START"}},
       {"DeviceError", Frame('K', {0x40}), 1, {kNetStart, L"неизвестная команда"}},
       // A broken answer carrying 04 is dropped; the empty answer after it is no success.
-      {"DroppedFrameThenNoPayload", Concat({{0x3C, 0xCB, 0x01, 0x04, 0xCE, 0x00}, Frame(0xCB)}), 1,
+      {"DroppedFrameThenNoPayload",
+       Concat({{0x3C, 0xCB, 0x01, 0x04, 0xCE, 0x00}, Frame(0xCB)}),
+       1,
        {kNetStart, refused}},
   };
   for (const auto& c : cases) {

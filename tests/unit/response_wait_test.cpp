@@ -48,26 +48,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiverCase{"WrongChecksumAccepted", {0x3C, 0x4A, 0x02, 0x01, 0x02, 0x99, 0x3E}, 0, {1, 2}, L"", L""},
         ReceiverCase{"ZeroLength", {0x3C, 0x4A, 0x00, 0x4A, 0x3E}, 0, {}, L"", L""},
         ReceiverCase{"WrongEndByteDropsFrame",
-                     Concat({{0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x00}, Frame(0x4A, {9})}), 0, {9}, L"", L""},
-        ReceiverCase{"StartEventThenResponse", Concat({Frame('M', {16}), Frame(0x4A, {5, 6})}), 0, {5, 6},
-                     L"перезапуск при контроле сетевой активности", L""},
-        ReceiverCase{"StartEventThenEmptyResponse", Concat({Frame('M', {16}), Frame(0x4A)}), 0, {},
-                     L"перезапуск при контроле сетевой активности", L""},
-        ReceiverCase{"DeviceErrorEndsWait", Concat({Frame('K', {8}), Frame(0x4A, {1})}), 1, {8}, L"",
+                     Concat({{0x3C, 0x4A, 0x01, 0x07, 0x4C, 0x00}, Frame(0x4A, {9})}),
+                     0,
+                     {9},
+                     L"",
+                     L""},
+        ReceiverCase{"StartEventThenResponse",
+                     Concat({Frame('M', {16}), Frame(0x4A, {5, 6})}),
+                     0,
+                     {5, 6},
+                     L"перезапуск при контроле сетевой активности",
+                     L""},
+        ReceiverCase{"StartEventThenEmptyResponse",
+                     Concat({Frame('M', {16}), Frame(0x4A)}),
+                     0,
+                     {},
+                     L"перезапуск при контроле сетевой активности",
+                     L""},
+        ReceiverCase{"DeviceErrorEndsWait",
+                     Concat({Frame('K', {8}), Frame(0x4A, {1})}),
+                     1,
+                     {8},
+                     L"",
                      L"нет ответа от координатора"},
-        ReceiverCase{"PayloadLongerThanBuffer",
-                     Concat({Frame(0x4A, std::vector<uint8_t>(40, 0x77)), Frame(0x4A, {1})}), 0,
-                     std::vector<uint8_t>(RESPONSE_BUFFER_SIZE, 0x77), L"", L""},
+        ReceiverCase{"PayloadLongerThanBuffer", Concat({Frame(0x4A, std::vector<uint8_t>(40, 0x77)), Frame(0x4A, {1})}),
+                     0, std::vector<uint8_t>(RESPONSE_BUFFER_SIZE, 0x77), L"", L""},
         ReceiverCase{"ForeignCodeIgnored", Concat({Frame(0x49, {1, 2, 3}), Frame(0x4A, {4})}), 0, {4}, L"", L""},
         // A dropped frame leaves nothing behind: bytes the next frame does not carry stay zero.
         ReceiverCase{"DroppedFrameLeavesNoPayloadBehind",
-                     Concat({{0x3C, 0x4A, 0x03, 0x07, 0x08, 0x09, 0x43, 0x00}, Frame(0x4A, {1})}), 0, {1}, L"", L""},
+                     Concat({{0x3C, 0x4A, 0x03, 0x07, 0x08, 0x09, 0x43, 0x00}, Frame(0x4A, {1})}),
+                     0,
+                     {1},
+                     L"",
+                     L""},
         ReceiverCase{"EmptyStartEventAfterADroppedFrame",
-                     Concat({{0x3C, 0x4A, 0x01, 0x04, 0x4F, 0x3C}, Frame('M'), Frame(0x4A, {2})}), 0, {2},
-                     L"общий сброс (не детализированный)", L""},
+                     Concat({{0x3C, 0x4A, 0x01, 0x04, 0x4F, 0x3C}, Frame('M'), Frame(0x4A, {2})}),
+                     0,
+                     {2},
+                     L"общий сброс (не детализированный)",
+                     L""},
         ReceiverCase{"StartAndEndBytesInsideThePayloadAreData",
-                     Frame(0x4A, {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}), 0,
-                     {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}, L"", L""}),
+                     Frame(0x4A, {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E}),
+                     0,
+                     {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E},
+                     L"",
+                     L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitResponseTest, SilentModemTimesOutWithProgressAndPause) {
@@ -165,7 +190,7 @@ TEST(WaitResponseTest, ProgressOfLongWaitsIsNeverNegative) {
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0xCA), 0);
   ASSERT_FALSE(f.status.Entries().empty());
   EXPECT_EQ(f.status.Entries().front().text, L"ожидание ответа 0 %");  // 101 - 190/1 < 0
-  EXPECT_EQ(f.status.Last(), L"ожидание ответа 38 %");              // 101 - 190/3
+  EXPECT_EQ(f.status.Last(), L"ожидание ответа 38 %");                 // 101 - 190/3
 }
 
 TEST(WaitResponseTest, LineErrorSkipsOneReadAndTheNextCycleReads) {
@@ -210,12 +235,11 @@ TEST_P(BoundedWaitTest, EndsOnTheTimeoutPathWithinTwiceItsTimeout) {
   EXPECT_EQ(f.clock.NowMs() - entries.back().atMs, 600);  // the time-out text's usual pause
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BoundedWaitTest,
-    ::testing::Values(RestartingLine{"RebootLoop", 2, Frame('M', {0}), 500},
-                      RestartingLine{"RebootLoopDuringTheTableClear", 100, Frame('M', {0}), 500},
-                      RestartingLine{"ForeignFramesOfAWrongRate", 2, Frame(0x49, {1, 2, 3}), 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, BoundedWaitTest,
+                         ::testing::Values(RestartingLine{"RebootLoop", 2, Frame('M', {0}), 500},
+                                           RestartingLine{"RebootLoopDuringTheTableClear", 100, Frame('M', {0}), 500},
+                                           RestartingLine{"ForeignFramesOfAWrongRate", 2, Frame(0x49, {1, 2, 3}), 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaitResponseTest, AnAnswerThatRestartsKeptWithinTheBoundStillCounts) {
   // The restart rule holds for normal traffic: an event at 1.5 s gives the answer until 3.5 s.

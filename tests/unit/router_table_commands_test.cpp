@@ -81,16 +81,15 @@ TEST(InfoTableTest, ReadsTheTableAcrossFragmentsOfOneRequest) {
   const Case cases[] = {
       {"Empty", Fragment(0, 0, 0), 0, 0, kInfoTableEmpty},
       {"ThreeRouters", Fragment(3, 0, 3), 0, 3, kInfoTableDone},
-      {"TwentyFiveRoutersInThreeFragments",
-       Concat({Fragment(25, 0, 10), Fragment(25, 10, 10), Fragment(25, 20, 5)}), 0, 25, kInfoTableDone},
+      {"TwentyFiveRoutersInThreeFragments", Concat({Fragment(25, 0, 10), Fragment(25, 10, 10), Fragment(25, 20, 5)}), 0,
+       25, kInfoTableDone},
       {"TenRoutersInOneFullFragment", Fragment(10, 0, 10), 0, 10, kInfoTableDone},
       {"SecondFragmentMissing", Fragment(20, 0, 10), 1, 10, kInfoTableNoAnswer},
       // The table shrank between fragments: the read ends with the rows taken.
       {"SizeShrinksToRowsTaken", Concat({Fragment(20, 0, 10), Fragment(10, 10, 10)}), 0, 10, kInfoTableDone},
       {"SizeShrinksToZero", Concat({Fragment(20, 0, 10), Fragment(0, 10, 0)}), 0, 10, kInfoTableDone},
       // A size that grows is followed: ten more are taken from the next fragment.
-      {"SizeGrows", Concat({Fragment(12, 0, 10), Fragment(22, 10, 10), Fragment(22, 20, 2)}), 0, 22,
-       kInfoTableDone},
+      {"SizeGrows", Concat({Fragment(12, 0, 10), Fragment(22, 10, 10), Fragment(22, 20, 2)}), 0, 22, kInfoTableDone},
       // Frames of another code between fragments are ignored.
       {"ForeignFrameBetweenFragments", Concat({Fragment(12, 0, 10), Frame(0x4A, {1}), Fragment(12, 10, 2)}), 0, 12,
        kInfoTableDone},
@@ -124,11 +123,12 @@ TEST(InfoTableTest, MissingFragmentTimesOutOnTheClientTimeout) {
 
 TEST(InfoTableTest, DecodesTheEntryFields) {
   ClientFixture f;
-  std::vector<uint8_t> entry = {'1', '2', '3', '4', '5', '6', '7', '8', '9',        // serial number
-                                0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03, 0x04, 0x05,  // MAC
-                                0x12, 0x34, 0x00, 0x00,                          // address, parent
-                                0x83, 0x00, 0x00};                               // restart reason 131
-  std::vector<uint8_t> padded = {'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x00, 0x01, 0x03, 0, 0};
+  std::vector<uint8_t> entry = {'1',  '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  // serial number
+                                0xAB, 0xCD, 0xEF, 0x01, 0x02, 0x03, 0x04, 0x05,       // MAC
+                                0x12, 0x34, 0x00, 0x00,                               // address, parent
+                                0x83, 0x00, 0x00};                                    // restart reason 131
+  std::vector<uint8_t> padded = {'A', 'B', 'C', 0, 0, 0,    0,    0,    0,    0,    0, 0,
+                                 0,   0,   0,   0, 0, 0xFF, 0xFF, 0x00, 0x01, 0x03, 0, 0};
   f.device->Answer(0x85, Frame(0xC5, Concat({{0x00, 0x02, 0x00, 0x00}, entry, padded})));
   EXPECT_EQ(f.client->ReadInfoTable(), 0);
   ASSERT_EQ(f.info.m_routerTable.size(), 2u);
@@ -297,16 +297,28 @@ TEST_F(LeaveNetTest, JudgesBothRepliesAndWaits10ThenUpTo190Seconds) {
   const int64_t firstTimeout = 10200 + 600;
   const int64_t secondTimeout = 190200 + 600;
   const Case cases[] = {
-      {"AlreadyRunning", LeaveNetReply(0x22), 1,
-       {kLeaveNet, L"указание исключить модем не принято, процедура исключения уже запущена"}, 0},
-      {"RouterNotFound", LeaveNetReply(0x80), 1,
-       {kLeaveNet, L"указание исключить модем не принято, роутер не найден в таблице"}, 0},
+      {"AlreadyRunning",
+       LeaveNetReply(0x22),
+       1,
+       {kLeaveNet, L"указание исключить модем не принято, процедура исключения уже запущена"},
+       0},
+      {"RouterNotFound",
+       LeaveNetReply(0x80),
+       1,
+       {kLeaveNet, L"указание исключить модем не принято, роутер не найден в таблице"},
+       0},
       {"SFalse", LeaveNetReply(0x04), 1, {kLeaveNet, L"указание исключить модем не принято, результат s-false"}, 0},
       {"OtherFirstResult", LeaveNetReply(0x00), 0, {kLeaveNet}, 0},
-      {"Excluded", Concat({LeaveNetReply(0x01), LeaveNetReply(0x02)}), 0,
-       {kLeaveNet, kAccepted, L"указание исключить модем обработано, модем исключен"}, 0},
-      {"AFalse", Concat({LeaveNetReply(0x01), LeaveNetReply(0x08)}), 1,
-       {kLeaveNet, kAccepted, L"указание исключить модем не принято, результат a-false"}, 0},
+      {"Excluded",
+       Concat({LeaveNetReply(0x01), LeaveNetReply(0x02)}),
+       0,
+       {kLeaveNet, kAccepted, L"указание исключить модем обработано, модем исключен"},
+       0},
+      {"AFalse",
+       Concat({LeaveNetReply(0x01), LeaveNetReply(0x08)}),
+       1,
+       {kLeaveNet, kAccepted, L"указание исключить модем не принято, результат a-false"},
+       0},
       {"OtherSecondResult", Concat({LeaveNetReply(0x01), LeaveNetReply(0x55)}), 0, {kLeaveNet, kAccepted}, 0},
       {"NoFirstReply", {}, 1, {kLeaveNet, noAnswer1}, firstTimeout},
       {"NoSecondReply", LeaveNetReply(0x01), 1, {kLeaveNet, kAccepted, noAnswer2}, secondTimeout},

@@ -53,14 +53,18 @@ struct ComNameMapTest : ::testing::Test {
     std::filesystem::create_symlink(device, targets + "/" + name);
     return device;
   }
-  void Link(const std::string& name, const std::string& to) { ASSERT_EQ(::symlink(to.c_str(), (links + "/" + name).c_str()), 0); }
+  void Link(const std::string& name, const std::string& to) {
+    ASSERT_EQ(::symlink(to.c_str(), (links + "/" + name).c_str()), 0);
+  }
   // dev/name, a link to a new terminal; returns the terminal's device.
   std::string Device(const std::string& name) {
     const std::string device = Terminal();
     std::filesystem::create_symlink(device, dev + "/" + name);
     return device;
   }
-  void UartType(const std::string& name, const std::string& type) { WriteFileText(sys + "/" + name + "/type", type + "\n"); }
+  void UartType(const std::string& name, const std::string& type) {
+    WriteFileText(sys + "/" + name + "/type", type + "\n");
+  }
   ComNameMapSources Sources() {
     ComNameMapSources sources = DefaultComNameMapSources();
     sources.devDir = dev;
@@ -76,14 +80,14 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
   const std::string adapter = Target("usb-adapter");
   Link("com7", pts);
   Link("COM3", targets + "/../targets/usb-adapter");  // resolved to the device itself
-  Link("com2", targets + "/gone");                     // dangling: skipped, 2 stays free
-  Link("com0", pts);                                       // no such COM number
-  Link("com07", pts);                                      // leading zero: not a COM name
+  Link("com2", targets + "/gone");                    // dangling: skipped, 2 stays free
+  Link("com0", pts);                                  // no such COM number
+  Link("com07", pts);                                 // leading zero: not a COM name
   Link("lpt1", pts);
-  Link("com9", dev + "/ttyUSB1");                          // names a device that is also listed
+  Link("com9", dev + "/ttyUSB1");  // names a device that is also listed
   std::string usb1;
-  for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM1", "ttyACM0", "tty1",
-                           "ttySX", "console"}) {
+  for (const char* name :
+       {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0", "ttyUSB1", "ttyACM1", "ttyACM0", "tty1", "ttySX", "console"}) {
     const std::string device = Device(name);
     if (std::string(name) == "ttyUSB1") usb1 = device;
   }
@@ -91,9 +95,15 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
   UartType("ttyS1", "0");  // no UART behind it
 
   const std::vector<ComPortEntry> expected = {
-      {dev + "/ttyS0", L"COM1"},   {dev + "/ttyS2", L"COM2"},   {adapter, L"COM3"},
-      {dev + "/ttyS10", L"COM4"},  {dev + "/ttyUSB0", L"COM5"}, {dev + "/ttyACM0", L"COM6"},
-      {pts, L"COM7"},              {dev + "/ttyACM1", L"COM8"}, {usb1, L"COM9"},
+      {dev + "/ttyS0", L"COM1"},
+      {dev + "/ttyS2", L"COM2"},
+      {adapter, L"COM3"},
+      {dev + "/ttyS10", L"COM4"},
+      {dev + "/ttyUSB0", L"COM5"},
+      {dev + "/ttyACM0", L"COM6"},
+      {pts, L"COM7"},
+      {dev + "/ttyACM1", L"COM8"},
+      {usb1, L"COM9"},
   };
   EXPECT_EQ(ListComPorts(Sources()), expected);
 }
@@ -119,7 +129,8 @@ TEST_F(ComNameMapTest, OnlyTerminalsAreListed) {
 
   const std::vector<ComPortEntry> expected = {{dev + "/ttyACM1", L"COM1"}, {terminal, L"COM6"}};
   EXPECT_EQ(ListComPorts(Sources()), expected);
-  for (const wchar_t* name : {L"COM2", L"COM3", L"COM4", L"COM5"}) EXPECT_EQ(ResolvePortName(name, Sources()), std::nullopt);
+  for (const wchar_t* name : {L"COM2", L"COM3", L"COM4", L"COM5"})
+    EXPECT_EQ(ResolvePortName(name, Sources()), std::nullopt);
 }
 
 TEST_F(ComNameMapTest, LinksWhoseProgramHasGoneAreSkipped) {
@@ -155,9 +166,8 @@ TEST_F(ComNameMapTest, ResolvesComNamesToDevices) {
     std::optional<std::string> device;
   };
   const Case cases[] = {
-      {L"COM7", pts},          {L"com7", pts},           {L"COM1", dev + "/ttyUSB0"},
-      {L"COM2", std::nullopt}, {L"COM99", std::nullopt}, {L"COM07", std::nullopt},
-      {L"", std::nullopt},     {L"/dev/null", "/dev/null"},
+      {L"COM7", pts},           {L"com7", pts},           {L"COM1", dev + "/ttyUSB0"}, {L"COM2", std::nullopt},
+      {L"COM99", std::nullopt}, {L"COM07", std::nullopt}, {L"", std::nullopt},         {L"/dev/null", "/dev/null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));

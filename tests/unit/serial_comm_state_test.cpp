@@ -14,13 +14,21 @@ struct CommStateCase {
 };
 
 const CommStateCase kCases[] = {
-    {"fresh port with XON/XOFF both ways", {9600, 7, 2, 2, true, true, false}, {115200, Parity::NONE, 8, StopBits::ONE},
+    {"fresh port with XON/XOFF both ways",
+     {9600, 7, 2, 2, true, true, false},
+     {115200, Parity::NONE, 8, StopBits::ONE},
      {115200, 8, 0, 0, false, false, true}},
-    {"output XON/XOFF only", {1200, 8, 0, 0, true, false, true}, {2400, Parity::EVEN, 8, StopBits::TWO},
+    {"output XON/XOFF only",
+     {1200, 8, 0, 0, true, false, true},
+     {2400, Parity::EVEN, 8, StopBits::TWO},
      {2400, 8, 2, 2, false, false, true}},
-    {"input XON/XOFF only", {19200, 8, 1, 0, false, true, false}, {14400, Parity::ODD, 9, StopBits::ONE},
+    {"input XON/XOFF only",
+     {19200, 8, 1, 0, false, true, false},
+     {14400, Parity::ODD, 9, StopBits::ONE},
      {14400, 9, 1, 0, false, false, true}},
-    {"no software flow control", {38400, 8, 0, 0, false, false, false}, {38400, Parity::NONE, 8, StopBits::ONE},
+    {"no software flow control",
+     {38400, 8, 0, 0, false, false, false},
+     {38400, Parity::NONE, 8, StopBits::ONE},
      {38400, 8, 0, 0, false, false, true}},
 };
 

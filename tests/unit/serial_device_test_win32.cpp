@@ -16,18 +16,18 @@ HANDLE const PORT_HANDLE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x1234
 // The driver as tests script it; every call is logged by name.
 struct DriverScript {
   std::vector<std::string> calls;
-  DCB driverDcb{};                  // what GetCommState reports
-  std::vector<DCB> setStates;       // every DCB given to SetCommState
+  DCB driverDcb{};             // what GetCommState reports
+  std::vector<DCB> setStates;  // every DCB given to SetCommState
   COMMTIMEOUTS timeouts{};
   std::vector<DWORD> purges;
   bool openFails = false;
   bool getStateFails = false;
   bool setStateFails = false;
-  DWORD error = 0;                  // GetLastError after a failing call
-  DWORD errorMask = 0;              // ClearCommError's mask
-  std::vector<uint8_t> input;       // bytes ReadFile gives
+  DWORD error = 0;             // GetLastError after a failing call
+  DWORD errorMask = 0;         // ClearCommError's mask
+  std::vector<uint8_t> input;  // bytes ReadFile gives
   BOOL writeResult = TRUE;
-  DWORD writeCount = ~DWORD{0};     // bytes WriteFile reports; ~0: all of them
+  DWORD writeCount = ~DWORD{0};  // bytes WriteFile reports; ~0: all of them
   std::vector<uint8_t> written;
 };
 
@@ -218,9 +218,19 @@ TEST_F(Win32DeviceTest, EachFailureOfOpenHasItsOwnKindAndClosesTheHandle) {
   const Case cases[] = {
       {"no such port", true, false, false, ERROR_FILE_NOT_FOUND, SerialErrorKind::NotFound, {"CreateFile"}},
       {"held by another program", true, false, false, ERROR_ACCESS_DENIED, SerialErrorKind::Busy, {"CreateFile"}},
-      {"not a comm device", false, true, false, ERROR_INVALID_FUNCTION, SerialErrorKind::NotSerial,
+      {"not a comm device",
+       false,
+       true,
+       false,
+       ERROR_INVALID_FUNCTION,
+       SerialErrorKind::NotSerial,
        {"CreateFile", "GetCommState", "CloseHandle"}},
-      {"settings refused", false, false, true, ERROR_INVALID_PARAMETER, SerialErrorKind::NotSupported,
+      {"settings refused",
+       false,
+       false,
+       true,
+       ERROR_INVALID_PARAMETER,
+       SerialErrorKind::NotSupported,
        {"CreateFile", "GetCommState", "SetCommState", "CloseHandle"}},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ TEST(LineErrorMaskTest, EveryMovedCounterSetsItsBit) {
       {"overrun", {3, 4, 6, 6, 7}, LINE_ERROR_OVERRUN},
       {"break", {3, 4, 5, 7, 7}, LINE_ERROR_BREAK},
       {"buffer overrun", {3, 4, 5, 6, 8}, LINE_ERROR_RXOVER},
-      {"all", {4, 5, 6, 7, 8},
+      {"all",
+       {4, 5, 6, 7, 8},
        LINE_ERROR_FRAME | LINE_ERROR_PARITY | LINE_ERROR_OVERRUN | LINE_ERROR_BREAK | LINE_ERROR_RXOVER},
       {"wrapped counter", {0, 4, 5, 6, 7}, LINE_ERROR_FRAME},
   };

@@ -61,7 +61,7 @@ TEST(WorkingLineSettingsTest, SettingsTermiosCannotExpressAreRefused) {
   const LineSettings refused[] = {
       {115200, Parity::NONE, 9, StopBits::ONE},
       {115200, Parity::NONE, 4, StopBits::ONE},
-      {115200, static_cast<Parity>(3), 8, StopBits::ONE},  // mark parity
+      {115200, static_cast<Parity>(3), 8, StopBits::ONE},   // mark parity
       {115200, Parity::NONE, 8, static_cast<StopBits>(1)},  // 1.5 stop bits
   };
   for (const auto& line : refused) {

@@ -62,10 +62,9 @@ struct RegFileStoreTest : ::testing::Test {
 
 }  // namespace
 
-
-
 TEST(RegFileFormatTest, ForeignFileParsesAndWritesBackUnchanged) {
-  for (const std::vector<uint8_t>& bytes : {Bytes(FOREIGN_FILE), Bytes("\xEF\xBB\xBF" + FOREIGN_FILE), Utf16File(FOREIGN_FILE)}) {
+  for (const std::vector<uint8_t>& bytes :
+       {Bytes(FOREIGN_FILE), Bytes("\xEF\xBB\xBF" + FOREIGN_FILE), Utf16File(FOREIGN_FILE)}) {
     const std::optional<RegFileDocument> document = ParseRegFile(bytes);
     ASSERT_TRUE(document);
     EXPECT_EQ(SerializeRegFile(*document), bytes);
@@ -90,11 +89,13 @@ TEST(RegFileFormatTest, ValueLinesAsRegeditWritesThem) {
   std::vector<uint8_t> forty(40);
   for (size_t i = 0; i < forty.size(); ++i) forty[i] = static_cast<uint8_t>(i);
   const Case cases[] = {
-      {{"lastComPort", REGTYPE_SZ, {0x43, 0x4F, 0x4D, 0x33, 0, 0, 0, 0}}, "\"lastComPort\"=hex(1):43,4f,4d,33,00,00,00,00\r\n"},
+      {{"lastComPort", REGTYPE_SZ, {0x43, 0x4F, 0x4D, 0x33, 0, 0, 0, 0}},
+       "\"lastComPort\"=hex(1):43,4f,4d,33,00,00,00,00\r\n"},
       {{"lastComSpeed", REGTYPE_DWORD, {7, 0, 0, 0}}, "\"lastComSpeed\"=dword:00000007\r\n"},
       {{"big", REGTYPE_DWORD, {0x78, 0x56, 0x34, 0x12}}, "\"big\"=dword:12345678\r\n"},
       {{"short dword", REGTYPE_DWORD, {1, 2}}, "\"short dword\"=hex(4):01,02\r\n"},
-      {{"a \"b\" \\c", REGTYPE_SZ, SzData(L"текст \"в\" C:\\")}, "\"a \\\"b\\\" \\\\c\"=\"текст \\\"в\\\" C:\\\\\"\r\n"},
+      {{"a \"b\" \\c", REGTYPE_SZ, SzData(L"текст \"в\" C:\\")},
+       "\"a \\\"b\\\" \\\\c\"=\"текст \\\"в\\\" C:\\\\\"\r\n"},
       {{"", REGTYPE_SZ, SzData(L"")}, "@=\"\"\r\n"},
       {{"line break", REGTYPE_SZ, SzData(L"a\nb")}, "\"line break\"=hex(1):61,00,0a,00,62,00,00,00\r\n"},
       {{"empty", REGTYPE_SZ, {}}, "\"empty\"=hex(1):\r\n"},
@@ -205,7 +206,8 @@ TEST_F(RegFileStoreTest, TwoWritersAtOnceLoseNothing) {
   for (const wchar_t prefix : {L'a', L'b'}) {
     for (int i = 0; i < WRITES; ++i) {
       RegValue value;
-      ASSERT_EQ(key->QueryValue(prefix + std::to_wstring(i), 4, &value), RegResult::OK) << static_cast<char>(prefix) << i;
+      ASSERT_EQ(key->QueryValue(prefix + std::to_wstring(i), 4, &value), RegResult::OK)
+          << static_cast<char>(prefix) << i;
       EXPECT_EQ(value.data, DwordData(static_cast<uint32_t>(i)));
     }
   }

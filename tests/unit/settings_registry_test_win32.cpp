@@ -123,7 +123,9 @@ TEST_F(WineRegistryTest, EveryChoiceIsStoredInTheExactFormatAndRestored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     Store(*registry, ConnectionList::PORT, {L"COM3", L"COM5", L"COM12"},
-          c.port == std::wstring(L"COM3") ? 0 : c.port == std::wstring(L"COM5") ? 1 : 2);
+          c.port == std::wstring(L"COM3")   ? 0
+          : c.port == std::wstring(L"COM5") ? 1
+                                            : 2);
     Store(*registry, ConnectionList::SPEED, Items(SPEED_LIST_ITEMS), c.speed);
     Store(*registry, ConnectionList::PARITY, Items(PARITY_LIST_ITEMS), c.parity);
     Store(*registry, ConnectionList::STOP_BITS, Items(STOP_BITS_LIST_ITEMS), c.stopBits);

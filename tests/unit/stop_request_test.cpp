@@ -100,22 +100,22 @@ TEST_P(StoppedCommandTest, EndsWithItsOwnFailureText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, StoppedCommandTest,
-    ::testing::Values(
-        StoppedCommand{"ReadDeviceInfo", [](ModemClient& c) { return c.ReadDeviceInfo(); },
-                       modem_texts::READ_SERIAL_NUMBER_NO_ANSWER},
-        StoppedCommand{"ReadNetworkState", [](ModemClient& c) { return c.ReadNetworkState(); },
-                       modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER},
-        StoppedCommand{"ClearInfoTable", [](ModemClient& c) { return c.ClearInfoTable(); },
-                       modem_texts::INFO_TABLE_CLEAR_NO_ANSWER},
-        StoppedCommand{"LeaveNet", [](ModemClient& c) { return c.LeaveNet(L"200000002"); },
-                       modem_texts::LEAVE_NET_NO_ANSWER_1},
-        StoppedCommand{"SaveSettings", [](ModemClient& c) { return c.SaveSettings(); },
-                       modem_texts::SAVE_SETTINGS_NO_ANSWER}),
+    ::testing::Values(StoppedCommand{"ReadDeviceInfo", [](ModemClient& c) { return c.ReadDeviceInfo(); },
+                                     modem_texts::READ_SERIAL_NUMBER_NO_ANSWER},
+                      StoppedCommand{"ReadNetworkState", [](ModemClient& c) { return c.ReadNetworkState(); },
+                                     modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER},
+                      StoppedCommand{"ClearInfoTable", [](ModemClient& c) { return c.ClearInfoTable(); },
+                                     modem_texts::INFO_TABLE_CLEAR_NO_ANSWER},
+                      StoppedCommand{"LeaveNet", [](ModemClient& c) { return c.LeaveNet(L"200000002"); },
+                                     modem_texts::LEAVE_NET_NO_ANSWER_1},
+                      StoppedCommand{"SaveSettings", [](ModemClient& c) { return c.SaveSettings(); },
+                                     modem_texts::SAVE_SETTINGS_NO_ANSWER}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StopRequestTest, StoppedClientSendsNoFurtherRequest) {
   ClientFixture f;
-  f.device->Answer(CMD_SERIAL_NUMBER, Frame(CMD_SERIAL_NUMBER | RESPONSE_BIT, {'1', '0', '0', '0', '0', '0', '0', '0', '1'}));
+  f.device->Answer(CMD_SERIAL_NUMBER,
+                   Frame(CMD_SERIAL_NUMBER | RESPONSE_BIT, {'1', '0', '0', '0', '0', '0', '0', '0', '1'}));
   StopRequest stop;
   f.client->m_stop = &stop;
   // The stop comes with the last byte of the serial number's answer (14 bytes): that wait

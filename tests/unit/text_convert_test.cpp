@@ -33,14 +33,20 @@ TEST(TextConvertTest, InvalidInputBecomesReplacementCharacters) {
     std::string utf8;
     std::wstring wide;
   } cases[] = {
-      {"stray byte", "a\xFF" "b", L"a\uFFFDb"},
+      {"stray byte",
+       "a\xFF"
+       "b",
+       L"a\uFFFDb"},
       {"cut sequence", "\xD0", L"\uFFFD"},
       {"overlong slash", "\xC0\xAF", L"\uFFFD\uFFFD"},
       {"overlong three-byte NUL", "\xE0\x80\x80", L"\uFFFD\uFFFD\uFFFD"},
       {"overlong four-byte", "\xF0\x82\x82\xAC", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"encoded surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"continuation missing", "\xE2\x82" "A", L"\uFFFD\uFFFDA"},
+      {"continuation missing",
+       "\xE2\x82"
+       "A",
+       L"\uFFFD\uFFFDA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -65,7 +71,8 @@ TEST(TextConvertTest, StrictUtf16ConversionsRefuseMalformedInput) {
     EXPECT_FALSE(Utf8ToUtf16(bad, &kept)) << testing::PrintToString(bad);
     EXPECT_EQ(kept, u"kept");
   }
-  for (const std::u16string& bad : {std::u16string{0xD800}, std::u16string{0xDC00, u'a'}, std::u16string{0xD83D, u'a'}}) {
+  for (const std::u16string& bad :
+       {std::u16string{0xD800}, std::u16string{0xDC00, u'a'}, std::u16string{0xD83D, u'a'}}) {
     std::string kept = "kept";
     EXPECT_FALSE(Utf16ToUtf8(bad, &kept));
     EXPECT_EQ(kept, "kept");

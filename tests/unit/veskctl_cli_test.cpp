@@ -45,8 +45,10 @@ TEST(VeskctlCliTest, Commands) {
     CtlCommand command;
   };
   const Case cases[] = {
-      {{"ports"}, CtlCommand::Ports},          {{"table"}, CtlCommand::Table},
-      {{"table-clear"}, CtlCommand::TableClear}, {{"net-start"}, CtlCommand::NetStart},
+      {{"ports"}, CtlCommand::Ports},
+      {{"table"}, CtlCommand::Table},
+      {{"table-clear"}, CtlCommand::TableClear},
+      {{"net-start"}, CtlCommand::NetStart},
       {{"exclude", "200000001"}, CtlCommand::Exclude},
       {{"bridge-on", "100000001", "200000001"}, CtlCommand::BridgeOn},
       {{"bridge-off", "100000001"}, CtlCommand::BridgeOff},
@@ -94,7 +96,8 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"write", "--pan-id", "12345"}, "значение panId некорректно"},
       {{"write", "--channels", "0"}, "ошибка в списке частотных диапазонов"},
       {{"write", "--uart-timeout", "256"}, "ошибка в значении таймаута порта"},
-      {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"}, "ошибка в списке частотных диапазонов"},
+      {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"},
+       "ошибка в списке частотных диапазонов"},
       {{"read", "--dry-run"}, "The following argument was not expected: --dry-run"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
       {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
@@ -139,9 +142,9 @@ TEST(VeskctlCliTest, HelpListsCommandsGlobalOptionsExitCodesAndExamples) {
   const auto p = Parse({"--help"});
   EXPECT_FALSE(p.result.request);
   EXPECT_EQ(p.result.exitCode, 0);
-  for (const char* part : {"bridge-on", "probe", "backup", "--port", "--ports", "--all-ports", "--baud", "--json",
-                           "--trace", "--log", "Exit status:", "  3  the port cannot be opened", "VESKCTL_PORT",
-                           "Examples:", "veskctl probe"})
+  for (const char* part :
+       {"bridge-on", "probe", "backup", "--port", "--ports", "--all-ports", "--baud", "--json", "--trace", "--log",
+        "Exit status:", "  3  the port cannot be opened", "VESKCTL_PORT", "Examples:", "veskctl probe"})
     EXPECT_NE(p.out.find(part), std::string::npos) << part;
 }
 
@@ -180,8 +183,10 @@ TEST(VeskctlCliTest, ProvisioningOptions) {
 TEST(VeskctlCliTest, RefusalsAreJsonObjectsWithJson) {
   const auto p = Parse({"--json", "write", "--pan-id", "12345"});
   EXPECT_EQ(p.result.exitCode, 2);
-  EXPECT_EQ(p.out, R"({"command":"write","error":{"code":"invalid_value","exit":2,"text":"значение panId некорректно"},)"
-                   R"("ok":false,"schema":1})" "\n");
+  EXPECT_EQ(p.out,
+            R"({"command":"write","error":{"code":"invalid_value","exit":2,"text":"значение panId некорректно"},)"
+            R"("ok":false,"schema":1})"
+            "\n");
   const auto unknown = Parse({"fly", "--json"});
   EXPECT_EQ(unknown.result.exitCode, 2);
   EXPECT_NE(unknown.out.find(R"("command":null,"error":{"code":"usage")"), std::string::npos) << unknown.out;

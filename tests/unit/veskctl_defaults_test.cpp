@@ -37,9 +37,11 @@ TEST(VeskctlDefaultsTest, EachMissingStoredValueFallsBackToVeskctlsOwn) {
        {port, Dword(L"lastComSpeed", 3), Dword(L"lastComParity", 1), Dword(L"lastComBStop", 1),
         Dword(L"lastComBData", 0)},
        {"COM5", "9600", "even", "8", "2"}},
-      {"speed index 0 is 1200 when stored", {Dword(L"lastComSpeed", 0), Dword(L"lastComParity", 2)},
+      {"speed index 0 is 1200 when stored",
+       {Dword(L"lastComSpeed", 0), Dword(L"lastComParity", 2)},
        {"COM1", "1200", "odd", "8", "1"}},
-      {"indexes beyond their lists", {Dword(L"lastComSpeed", 12), Dword(L"lastComParity", 3), Dword(L"lastComBData", 2)},
+      {"indexes beyond their lists",
+       {Dword(L"lastComSpeed", 12), Dword(L"lastComParity", 3), Dword(L"lastComBData", 2)},
        {"COM1", "115200", "none", "8", "1"}},
       {"a speed that is no DWORD", {{L"lastComSpeed", REGTYPE_SZ, SzData(L"3")}}, {"COM1", "115200", "none", "8", "1"}},
   };

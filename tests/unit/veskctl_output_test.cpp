@@ -30,12 +30,13 @@ ModemInfo ReadRecord() {
 
 TEST(VeskctlOutputTest, DeviceInfo) {
   const ModemInfo info = ReadRecord();
-  EXPECT_EQ(DeviceInfoJson(info).dump(),
-            R"({"channelMask":501760,"channels":[1,3,5,6,7,8],"deviceMode":"coordinator","deviceModeText":"координатор",)"
-            R"("hardwareVersion":"12",)"
-            R"("lastErrorEvent":null,"lastStartEvent":null,"macAddress":"00:1b:c5:0c:60:00:00:01","panId":"00ab",)"
-            R"("serialNumber":"100000001","softwareVersion":"1.4.2.17","typeDesignation":"VESK M-2.04.1.001",)"
-            R"("uart":{"baud":9600,"dataBits":8,"parity":"odd","stopBits":2,"timeoutMs":10}})");
+  EXPECT_EQ(
+      DeviceInfoJson(info).dump(),
+      R"({"channelMask":501760,"channels":[1,3,5,6,7,8],"deviceMode":"coordinator","deviceModeText":"координатор",)"
+      R"("hardwareVersion":"12",)"
+      R"("lastErrorEvent":null,"lastStartEvent":null,"macAddress":"00:1b:c5:0c:60:00:00:01","panId":"00ab",)"
+      R"("serialNumber":"100000001","softwareVersion":"1.4.2.17","typeDesignation":"VESK M-2.04.1.001",)"
+      R"("uart":{"baud":9600,"dataBits":8,"parity":"odd","stopBits":2,"timeoutMs":10}})");
   EXPECT_EQ(DeviceInfoText(info),
             "Серийный номер: 100000001\nMAC-адрес: 00:1b:c5:0c:60:00:00:01\nРежим работы: координатор\n"
             "Версия ПО: 1.4.2.17\nВерсия АП: 12\nТип: VESK M-2.04.1.001\nPAN ID: 00ab\nКаналы: 1,3,5-8\n"
@@ -48,8 +49,7 @@ TEST(VeskctlOutputTest, ValuesNotObtainedAreNull) {
   info.m_lastErrorEvent = L"неизвестная команда";
   const auto j = DeviceInfoJson(info);
   for (const char* key : {"macAddress", "softwareVersion", "hardwareVersion", "typeDesignation", "deviceMode",
-                          "deviceModeText", "panId",
-                          "channels", "channelMask", "uart", "lastStartEvent"})
+                          "deviceModeText", "panId", "channels", "channelMask", "uart", "lastStartEvent"})
     EXPECT_TRUE(j.at(key).is_null()) << key;
   EXPECT_EQ(j["lastErrorEvent"], "неизвестная команда");
   const std::string text = DeviceInfoText(info);
@@ -103,7 +103,7 @@ TEST(VeskctlOutputTest, NetworkStateAndTable) {
 
 TEST(VeskctlOutputTest, BridgeResults) {
   const std::pair<int, const char*> cases[] = {
-      {1, "команда выполнена успешно, режим моста включен"}, {2, "команда выполнена успешно, режим моста выключен"},
+      {1, "команда выполнена успешно, режим моста включен"},   {2, "команда выполнена успешно, режим моста выключен"},
       {4, "команда не может быть выполнена в текущий момент"}, {128, "указанный роутер отсутствует в таблице адресов"},
       {3, "неизвестный результат выполнения команды"},         {255, "неизвестный результат выполнения команды"}};
   for (const auto& [code, text] : cases) {
@@ -127,11 +127,10 @@ TEST(VeskctlOutputTest, EventsAndPorts) {
   // A code without a text of its own is still reported as its byte.
   EXPECT_EQ(EventJson({LocalTime{2026, 1, 2, 3, 4, 5, 6}, EventKind::DEVICE_START, 200}, 0)["code"], 200);
 
-  const std::vector<PortListing> ports = {
-      {{"/dev/pts/3", L"COM1"}, {}},
-      {{"/dev/ttyUSB0", L"COM12"},
-       {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0",
-        UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}}}};
+  const std::vector<PortListing> ports = {{{"/dev/pts/3", L"COM1"}, {}},
+                                          {{"/dev/ttyUSB0", L"COM12"},
+                                           {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0",
+                                            UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}}}};
   EXPECT_EQ(PortsText(ports),
             "COM1    /dev/pts/3\n"
             "COM12   /dev/ttyUSB0  0403:6001 FTDI FT232R USB UART SN A10K3JQ5  "
@@ -208,7 +207,7 @@ class PlaybackDevice : public SerialDevice {
 TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
   std::string err;
   TracingDevice device(std::make_unique<PlaybackDevice>(std::vector<int>{
-                           0x00, 0xFF, 0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E,       // noise, DEVICE START
+                           0x00, 0xFF, 0x3C, 0x4D, 0x01, 0x10, 0x5C, 0x3E,        // noise, DEVICE START
                            0x3C, 0x48, 0x01, 0x00, 0x49, 0x3E, 0x3C, 0x4A, -1}),  // answer, a cut frame
                        [&](const std::string& line) { err += line + "\n"; });
   ASSERT_TRUE(device.Open("/dev/ttyUSB0", LineSettings{9600, Parity::EVEN, 8, StopBits::ONE}));
@@ -233,15 +232,17 @@ TEST(VeskctlOutputTest, PortFailureReasonsWithHints) {
             "in again)");
   EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::Busy, "the port is in use by another program"}),
             "COM3: the port is in use by another program (close the program that holds it, e.g. the desktop tool)");
-  EXPECT_EQ(PortFailureReason(L"/dev/x", {SerialErrorKind::System, "Input/output error"}), "/dev/x: Input/output error");
+  EXPECT_EQ(PortFailureReason(L"/dev/x", {SerialErrorKind::System, "Input/output error"}),
+            "/dev/x: Input/output error");
   EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::System, ""}), "COM3: the system gave no reason");
   // The device behind the COM name, and the hint that fits it.
   EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyUSB0", "uucp"),
             "COM3 (/dev/ttyUSB0): Permission denied (add your user to the uucp group: sudo usermod -aG uucp $USER, "
             "then log in again)");
-  EXPECT_EQ(PortFailureReason(L"/dev/ttyS4", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyS4", "root"),
-            "/dev/ttyS4: Permission denied (the device belongs to root alone: a udev rule has to give it to a group "
-            "such as dialout)");
+  EXPECT_EQ(
+      PortFailureReason(L"/dev/ttyS4", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyS4", "root"),
+      "/dev/ttyS4: Permission denied (the device belongs to root alone: a udev rule has to give it to a group "
+      "such as dialout)");
   EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Inappropriate ioctl for device"}, "/dev/null"),
             "COM4 (/dev/null): Inappropriate ioctl for device (not a serial device)");
   EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Invalid argument"}),

@@ -70,7 +70,7 @@ TEST(PortDetailsTest, AdapterWithoutNamesAndPortsWithoutUsb) {
   const std::string uart = t.Device("ttyS0");
   t.Tty("ttyS0", "platform/serial8250/tty");  // a built-in UART: no USB device above it
   EXPECT_EQ(ReadPortDetails(uart, t.sources), PortDetails{});
-  EXPECT_EQ(ReadPortDetails(t.Device("3"), t.sources), PortDetails{});       // a pseudo-terminal
+  EXPECT_EQ(ReadPortDetails(t.Device("3"), t.sources), PortDetails{});          // a pseudo-terminal
   EXPECT_EQ(ReadPortDetails(t.folder / "dev/none", t.sources), PortDetails{});  // gone
 }
 

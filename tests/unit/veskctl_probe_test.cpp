@@ -21,7 +21,7 @@ struct Line {
   std::vector<LineSettings> opened;
   std::vector<int64_t> tryStartMs;
   std::vector<uint8_t> portSettingsPayload{8, 1, 2, 1, 10};  // 9600, 8 bits, even, 1 stop bit, 10 ms
-  std::vector<uint8_t> noise;  // bytes that come back at wrong settings
+  std::vector<uint8_t> noise;                                // bytes that come back at wrong settings
 };
 
 class ProbeDevice : public SerialDevice {
@@ -53,9 +53,8 @@ class ProbeDevice : public SerialDevice {
   size_t Write(const uint8_t* data, size_t length) override {
     if (data[1] == CMD_SERIAL_NUMBER) m_line.tryStartMs.push_back(m_clock.NowMs());
     if (m_settings == m_line.modem) {
-      const auto answer = data[1] == CMD_SERIAL_NUMBER
-                              ? Frame(0x4A, {'1', '0', '0', '0', '0', '0', '0', '0', '7'})
-                              : Frame(0x42, m_line.portSettingsPayload);
+      const auto answer = data[1] == CMD_SERIAL_NUMBER ? Frame(0x4A, {'1', '0', '0', '0', '0', '0', '0', '0', '7'})
+                                                       : Frame(0x42, m_line.portSettingsPayload);
       m_pending.insert(m_pending.end(), answer.begin(), answer.end());
     } else {
       m_pending.insert(m_pending.end(), m_line.noise.begin(), m_line.noise.end());
@@ -80,8 +79,8 @@ struct Probe {
   CtlLog log{err};
   StreamStatusLine status{log, false};
   ProbeResult Run() {
-    return ProbeLine(L"COM1", [&] { return std::make_unique<ProbeDevice>(line, clock); }, StopBits::ONE, status, clock,
-                     nullptr);
+    return ProbeLine(
+        L"COM1", [&] { return std::make_unique<ProbeDevice>(line, clock); }, StopBits::ONE, status, clock, nullptr);
   }
 };
 
@@ -126,7 +125,7 @@ TEST(VeskctlProbeTest, SettingsTheDeviceRefusesAreSkippedAndTheModemsOwnAreUsed)
 TEST(VeskctlProbeTest, NoiseKeepsATryGoingNoLongerThanTheShortWait) {
   Probe p;
   p.line.modem = {57600, Parity::NONE, 8, StopBits::ONE};  // a rate the modem cannot have
-  p.line.noise = std::vector<uint8_t>(1000, 0x3C);  // start bytes, never a frame
+  p.line.noise = std::vector<uint8_t>(1000, 0x3C);         // start bytes, never a frame
   const ProbeResult r = p.Run();
   EXPECT_FALSE(r.answeredAt);
   EXPECT_EQ(r.tries, 24);
@@ -142,12 +141,15 @@ TEST(VeskctlProbeTest, PortThatCannotBeOpenedEndsTheProbe) {
   CtlLog log(err);
   StreamStatusLine status(log, false);
   int opened = 0;
-  const ProbeResult r = ProbeLine(L"COM9", [&] {
-    ++opened;
-    auto handle = MakeScriptedDevice(clock);
-    handle.device->m_failOpen = true;
-    return std::move(handle.owned);
-  }, StopBits::ONE, status, clock, nullptr);
+  const ProbeResult r = ProbeLine(
+      L"COM9",
+      [&] {
+        ++opened;
+        auto handle = MakeScriptedDevice(clock);
+        handle.device->m_failOpen = true;
+        return std::move(handle.owned);
+      },
+      StopBits::ONE, status, clock, nullptr);
   EXPECT_EQ(opened, 1);
   ASSERT_TRUE(r.openFailure);
   EXPECT_EQ(r.tries, 0);

@@ -21,8 +21,12 @@ TEST(VeskctlValuesTest, ChannelLists) {
     int32_t mask;
   };
   const Case good[] = {
-      {"1", 0x800},       {"16", 0x4000000},     {"all", 0x7FFF800}, {"1-16", 0x7FFF800},
-      {"1,3,5-8", 0x800 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000}, {" 2 , 4-4 ", 0x1000 | 0x4000},
+      {"1", 0x800},
+      {"16", 0x4000000},
+      {"all", 0x7FFF800},
+      {"1-16", 0x7FFF800},
+      {"1,3,5-8", 0x800 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000},
+      {" 2 , 4-4 ", 0x1000 | 0x4000},
   };
   for (const auto& c : good) EXPECT_EQ(ParseChannelList(c.text), c.mask) << c.text;
   for (const char* bad : {"", "0", "17", "8-5", "1,,2", "1-", "-3", "a", "1;2", "3-17"})
@@ -130,7 +134,8 @@ TEST(VeskctlValuesTest, MonitorLimits) {
   EXPECT_EQ(ParseMonitorCount("100000000"), 100000000);
   EXPECT_DOUBLE_EQ(ParseMonitorSeconds("0.5"), 0.5);
   EXPECT_DOUBLE_EQ(ParseMonitorSeconds("31622400"), 31622400.0);
-  for (const char* bad : {"0", "-1", "100000001", "1.5", "x", ""}) EXPECT_THROW(ParseMonitorCount(bad), ValueError) << bad;
+  for (const char* bad : {"0", "-1", "100000001", "1.5", "x", ""})
+    EXPECT_THROW(ParseMonitorCount(bad), ValueError) << bad;
   for (const char* bad : {"0", "nan", "inf", "1e10", "-1", "1..2", ".", "31622400.5", "0x10"})
     EXPECT_THROW(ParseMonitorSeconds(bad), ValueError) << bad;
 }

@@ -169,12 +169,8 @@ TEST(SimModemTest, LeaveNetResults) {
     size_t routersLeft;
   };
   const Case cases[] = {
-      {"999999999", "", {0x80}, 3},
-      {"200000001", "0x22", {0x22}, 3},
-      {"200000001", "4", {0x04}, 3},
-      {"200000001", "1,8", {0x01, 0x08}, 3},
-      {"200000001", "1,2", {0x01, 0x02}, 2},
-      {"200000001", "1", {0x01}, 3},
+      {"999999999", "", {0x80}, 3},          {"200000001", "0x22", {0x22}, 3},      {"200000001", "4", {0x04}, 3},
+      {"200000001", "1,8", {0x01, 0x08}, 3}, {"200000001", "1,2", {0x01, 0x02}, 2}, {"200000001", "1", {0x01}, 3},
   };
   for (const auto& c : cases) {
     SimFixture f;
@@ -219,10 +215,10 @@ TEST(SimModemTest, BridgeAndNetStartResults) {
 TEST(SimModemTest, BrokenAndUnknownRequestsGetDeviceError) {
   SimFixture f;
   f.Make();
-  EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0B, 0x3E})), "3C 4B 01 00 4A 3E");    // wrong checksum
-  EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0A, 0x3C})), "3C 4B 01 00 4A 3E");    // wrong end byte
-  EXPECT_EQ(Hex(f.Ask(Frame(0x55))), "3C 4B 01 40 0A 3E");                      // unknown command
-  EXPECT_EQ(Hex(f.Ask(Frame(CMD_PAN_ID, {0x01}))), "3C 4B 01 00 4A 3E");        // wrong length
+  EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0B, 0x3E})), "3C 4B 01 00 4A 3E");            // wrong checksum
+  EXPECT_EQ(Hex(f.Ask({0x3C, 0x0A, 0x00, 0x0A, 0x3C})), "3C 4B 01 00 4A 3E");            // wrong end byte
+  EXPECT_EQ(Hex(f.Ask(Frame(0x55))), "3C 4B 01 40 0A 3E");                               // unknown command
+  EXPECT_EQ(Hex(f.Ask(Frame(CMD_PAN_ID, {0x01}))), "3C 4B 01 00 4A 3E");                 // wrong length
   EXPECT_EQ(Hex(f.Ask({0x00, 0x3C, 0x0A, 0x00, 0x0A, 0x3E})).substr(0, 8), "3C 4A 09");  // noise skipped
 }
 
@@ -342,8 +338,7 @@ TEST(SimModemTest, BurstSendsItsEventsInTurnBackToBackAndCountsThem) {
 
   // The next burst goes on with the turn where the last one left it.
   f.modem->StartBurst(2000 * MS);
-  EXPECT_EQ(Hex(f.modem->TakeOutput(3000 * MS)),
-            "3C 4B 01 08 42 3E 3C 4D 01 10 5C 3E 3C 4B 01 08 42 3E");
+  EXPECT_EQ(Hex(f.modem->TakeOutput(3000 * MS)), "3C 4B 01 08 42 3E 3C 4D 01 10 5C 3E 3C 4B 01 08 42 3E");
   EXPECT_EQ(f.modem->BurstEventsSent(), 6);
 }
 

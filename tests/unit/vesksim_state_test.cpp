@@ -77,7 +77,8 @@ TEST(SimStateTest, SaveReplacesTheFileAtomicallyAndLoadReadsItBack) {
 TEST(SimOptionsTest, ValueParsers) {
   EXPECT_EQ(ParseByteValue("138"), 138);
   EXPECT_EQ(ParseByteValue("0x8A"), 0x8A);
-  for (const char* bad : {"", "256", "-1", "0x", "12a", "+3"}) EXPECT_THROW(ParseByteValue(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"", "256", "-1", "0x", "12a", "+3"})
+    EXPECT_THROW(ParseByteValue(bad), std::invalid_argument) << bad;
   EXPECT_EQ(ParseSimEvent("start:16"), (SimEvent{EVENT_DEVICE_START, 16}));
   EXPECT_EQ(ParseSimEvent("error:0x40"), (SimEvent{EVENT_DEVICE_ERROR, 64}));
   EXPECT_THROW(ParseSimEvent("stop:1"), std::invalid_argument);
@@ -88,10 +89,11 @@ TEST(SimOptionsTest, ValueParsers) {
 }
 
 TEST(SimOptionsTest, CommandLine) {
-  const char* argv[] = {"vesksim", "--com", "7", "--mode", "router", "--routers", "25", "--silent", "0x09",
-                        "--silent", "10", "--delay-ms", "50", "--event", "start:16", "--event-every-ms", "200",
-                        "--leave-result", "1,8", "--bridge-result", "128", "--save-fails", "--line-rate",
-                        "--event-burst", "100000"};
+  const char* argv[] = {"vesksim", "--com",           "7",        "--mode",           "router",      "--routers",
+                        "25",      "--silent",        "0x09",     "--silent",         "10",          "--delay-ms",
+                        "50",      "--event",         "start:16", "--event-every-ms", "200",         "--leave-result",
+                        "1,8",     "--bridge-result", "128",      "--save-fails",     "--line-rate", "--event-burst",
+                        "100000"};
   SimOptions o;
   EXPECT_FALSE(ParseSimOptions(static_cast<int>(std::size(argv)), argv, o).has_value());
   EXPECT_EQ(o.comNumber, 7);

@@ -18,16 +18,18 @@ struct CommandInfo {
   const char* name;
 };
 constexpr CommandInfo COMMANDS[] = {
-    {CtlCommand::Ports, "ports"},         {CtlCommand::Read, "read"},          {CtlCommand::Write, "write"},
-    {CtlCommand::Backup, "backup"},       {CtlCommand::Probe, "probe"},        {CtlCommand::NetState, "net-state"},
-    {CtlCommand::Table, "table"},         {CtlCommand::TableClear, "table-clear"},
-    {CtlCommand::Exclude, "exclude"},     {CtlCommand::BridgeOn, "bridge-on"}, {CtlCommand::BridgeOff, "bridge-off"},
-    {CtlCommand::NetStart, "net-start"},  {CtlCommand::Monitor, "monitor"},
+    {CtlCommand::Ports, "ports"},          {CtlCommand::Read, "read"},
+    {CtlCommand::Write, "write"},          {CtlCommand::Backup, "backup"},
+    {CtlCommand::Probe, "probe"},          {CtlCommand::NetState, "net-state"},
+    {CtlCommand::Table, "table"},          {CtlCommand::TableClear, "table-clear"},
+    {CtlCommand::Exclude, "exclude"},      {CtlCommand::BridgeOn, "bridge-on"},
+    {CtlCommand::BridgeOff, "bridge-off"}, {CtlCommand::NetStart, "net-start"},
+    {CtlCommand::Monitor, "monitor"},
 };
 
 // Global options that take a value, so that the command can be told from their values.
-constexpr const char* VALUE_OPTIONS[] = {"-p", "--port", "--ports", "-b", "--baud", "--parity",
-                                         "--data-bits", "--stop-bits", "--log"};
+constexpr const char* VALUE_OPTIONS[] = {"-p",       "--port",      "--ports",     "-b",   "--baud",
+                                         "--parity", "--data-bits", "--stop-bits", "--log"};
 
 constexpr const char* HELP_FOOTER = R"(
 Exit status:
@@ -149,11 +151,12 @@ std::string NearestCommand(const std::string& typed) {
   return best;
 }
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults,
-                             std::ostream& out, std::ostream& err) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults, std::ostream& out,
+                             std::ostream& err) {
   const bool json = WantsJson(argc, argv);
   if (const auto word = CommandWord(argc, argv)) {
-    const bool known = std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
+    const bool known =
+        std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
     if (!known) {
       std::wstring text = L"veskctl: неизвестная команда \"" + FromUtf8(*word) + L"\"";
       const std::string nearest = NearestCommand(*word);
@@ -253,7 +256,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     for (const auto& p : portArgs) request.ports.push_back(FromUtf8(p));
     for (const auto& p : portList)
       if (!p.empty()) request.ports.push_back(FromUtf8(p));
-    if (request.allPorts && !request.ports.empty()) throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
+    if (request.allPorts && !request.ports.empty())
+      throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
     if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
     if (!request.ports.empty()) request.portName = request.ports.front();
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,

@@ -8,7 +8,19 @@
 #include "value_parsing.h"
 
 enum class CtlCommand {
-  Ports, Read, Write, NetState, Table, TableClear, Exclude, BridgeOn, BridgeOff, NetStart, Monitor, Probe, Backup
+  Ports,
+  Read,
+  Write,
+  NetState,
+  Table,
+  TableClear,
+  Exclude,
+  BridgeOn,
+  BridgeOff,
+  NetStart,
+  Monitor,
+  Probe,
+  Backup
 };
 
 // The name of a command on the command line ("net-state").
@@ -58,8 +70,8 @@ struct ParseResult {
   int exitCode = 0;
 };
 
-ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults,
-                             std::ostream& out, std::ostream& err);
+ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults, std::ostream& out,
+                             std::ostream& err);
 
 // The known command nearest to a mistyped one ("raed" -> "read"); empty when none is near.
 std::string NearestCommand(const std::string& typed);

@@ -76,10 +76,14 @@ std::string Format(const char* pattern, const std::string& value) {
 CtlError ModemFailure(const StreamStatusLine& status, const ModemClient& client) {
   CtlError error;
   error.text = status.Last();
-  if (client.m_waitEndedByDeviceError) error.code = "device_error";
-  else if (error.text == protocol_texts::WRITE_FAILED) error.code = "write_failed";
-  else if (error.text.rfind(ctl_texts::NO_ANSWER_PREFIX, 0) == 0) error.code = "no_answer";
-  else error.code = "refused";
+  if (client.m_waitEndedByDeviceError)
+    error.code = "device_error";
+  else if (error.text == protocol_texts::WRITE_FAILED)
+    error.code = "write_failed";
+  else if (error.text.rfind(ctl_texts::NO_ANSWER_PREFIX, 0) == 0)
+    error.code = "no_answer";
+  else
+    error.code = "refused";
   return error;
 }
 
@@ -148,8 +152,10 @@ std::string UartText(int32_t baud, int32_t parity, int32_t stopBits, int32_t dat
   std::string text;
   const std::vector<uint8_t> codes{static_cast<uint8_t>(baud), static_cast<uint8_t>(dataBits),
                                    static_cast<uint8_t>(parity), static_cast<uint8_t>(stopBits)};
-  if (auto line = LineSettingsOfModemCodes(codes)) text = LineSettingsText(*line);
-  else text = "?";
+  if (auto line = LineSettingsOfModemCodes(codes))
+    text = LineSettingsText(*line);
+  else
+    text = "?";
   return text + ", " + std::to_string(timeout) + " мс";
 }
 
@@ -251,7 +257,8 @@ PortOutcome RunWrite(PortRun& run, ModemClient& client, ModemInfo& info, StreamS
   o.object["changed"] = true;
   if (changes.contains("uart")) {
     const std::vector<uint8_t> codes{static_cast<uint8_t>(info.m_portBaud), static_cast<uint8_t>(info.m_portDataBits),
-                                     static_cast<uint8_t>(info.m_portParity), static_cast<uint8_t>(info.m_portStopBits)};
+                                     static_cast<uint8_t>(info.m_portParity),
+                                     static_cast<uint8_t>(info.m_portStopBits)};
     if (auto line = LineSettingsOfModemCodes(codes)) {
       json reach = LineSettingsJson(*line);
       reach["options"] = LineOptions(*line);
@@ -275,7 +282,8 @@ PortOutcome RunBackup(PortRun& run, ModemClient& client, ModemInfo& info, Stream
   }
   std::string reason;
   if (!WriteFileAtomically(run.request.backupFile, ProfileText(info), &reason)) {
-    const std::wstring text = ctl_texts::BACKUP_FAILED_PREFIX + FromUtf8(run.request.backupFile) + L": " + FromUtf8(reason);
+    const std::wstring text =
+        ctl_texts::BACKUP_FAILED_PREFIX + FromUtf8(run.request.backupFile) + L": " + FromUtf8(reason);
     status.SetText(text);
     o.error = CtlError{"file_write_failed", text, EXIT_FAILED, {}};
     return o;
@@ -355,10 +363,9 @@ void OpenFailure(PortRun& run, StreamStatusLine& status, const SerialOpenFailure
   status.SetText(text);
   status.ShowFailure();
   const std::optional<std::string> device = ResolvePortName(run.port);
-  const std::string reason = PortFailureReason(run.port, failure, device,
-                                               failure.kind == SerialErrorKind::AccessDenied && device
-                                                   ? DeviceGroupName(*device)
-                                                   : std::string());
+  const std::string reason = PortFailureReason(
+      run.port, failure, device,
+      failure.kind == SerialErrorKind::AccessDenied && device ? DeviceGroupName(*device) : std::string());
   status.Note(reason, true);
   o.error = CtlError{"port_open_failed", text, EXIT_NO_PORT, reason};
 }
@@ -373,7 +380,8 @@ PortOutcome RunProbe(PortRun& run, StreamStatusLine& status) {
     return std::unique_ptr<SerialDevice>(std::make_unique<TracingDevice>(
         std::move(device), [&run](const std::string& line) { run.log.Line(run.prefix + line); }));
   };
-  const ProbeResult r = ProbeLine(run.port, makeDevice, run.request.line.stopBits, status, *run.env.clock, run.env.stop);
+  const ProbeResult r =
+      ProbeLine(run.port, makeDevice, run.request.line.stopBits, status, *run.env.clock, run.env.stop);
   o.object["tries"] = r.tries;
   o.object["found"] = r.answeredAt.has_value();
   o.object["answeredAt"] = r.answeredAt ? LineSettingsJson(*r.answeredAt) : json(nullptr);
@@ -430,8 +438,10 @@ PortOutcome RunOnPort(PortRun& run) {
       port.Close();
       if (o.error && o.error->code == "no_answer") {
         const std::string settings = LineSettingsText(request.line);
-        if (line->BytesReceived() == 0) o.error->hint = Format(HINT_SILENT_LINE, settings);
-        else if (line->FramesReceived() == 0) o.error->hint = Format(HINT_NO_FRAME, settings);
+        if (line->BytesReceived() == 0)
+          o.error->hint = Format(HINT_SILENT_LINE, settings);
+        else if (line->FramesReceived() == 0)
+          o.error->hint = Format(HINT_NO_FRAME, settings);
       }
     }
   }
@@ -535,10 +545,11 @@ int RunSeveralPorts(const CtlRequest& request, CtlEnvironment& env, CtlOutput& o
       r["ok"] = o.exit == EXIT_OK;
       r["exit"] = o.exit;
       r["error"] = o.error ? json(o.error->code) : json(nullptr);
-      text += ToUtf8(ports[i]) + ": " +
-              (o.error ? ToUtf8(ctl_texts::SUMMARY_FAILED) + " (" + std::to_string(o.exit) + "): " + ToUtf8(o.error->text)
-                       : ToUtf8(ctl_texts::SUMMARY_OK)) +
-              "\n";
+      text +=
+          ToUtf8(ports[i]) + ": " +
+          (o.error ? ToUtf8(ctl_texts::SUMMARY_FAILED) + " (" + std::to_string(o.exit) + "): " + ToUtf8(o.error->text)
+                   : ToUtf8(ctl_texts::SUMMARY_OK)) +
+          "\n";
     }
     results.push_back(r);
   }

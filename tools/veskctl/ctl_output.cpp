@@ -44,5 +44,6 @@ bool CtlLog::OpenFile(const std::string& path, std::string* reason) {
 void CtlLog::Line(const std::string& text, bool toStderr, bool toFile) {
   std::lock_guard<std::mutex> guard(m_mutex);
   if (toStderr) m_err << text << std::endl;
-  if (toFile && m_file.is_open()) m_file << IsoTime(SystemClock().LocalNow(), LocalUtcOffsetMinutes()) << " " << text << std::endl;
+  if (toFile && m_file.is_open())
+    m_file << IsoTime(SystemClock().LocalNow(), LocalUtcOffsetMinutes()) << " " << text << std::endl;
 }

@@ -61,8 +61,6 @@ json ErrorJson(const CtlError& error) {
   return j;
 }
 
-
-
 std::string DeviceInfoText(const ModemInfo& info) {
   Lines lines;
   lines.Add(ctl_texts::LABEL_SERIAL_NUMBER, info.m_serialNumber);
@@ -85,7 +83,6 @@ std::string DeviceInfoText(const ModemInfo& info) {
   if (!info.m_lastErrorEvent.empty()) events.Add(ctl_texts::LABEL_LAST_ERROR, info.m_lastErrorEvent);
   return text + events.Text();
 }
-
 
 std::string NetworkStateText(const ModemInfo& info, bool complete) {
   Lines lines;
@@ -126,13 +123,14 @@ json NetworkStateJson(const ModemInfo& info, bool complete) {
 std::string RouterTableText(const std::vector<RouterEntry>& routers) {
   auto row = [](const std::wstring& sn, const std::wstring& mac, const std::wstring& did, const std::wstring& pid,
                 const std::wstring& status) {
-    return ToUtf8(Pad(sn, 11) + L"  " + Pad(mac, 23) + L"  " + Pad(did, 12) + L"  " + Pad(pid, 14) + L"  " + status) + "\n";
+    return ToUtf8(Pad(sn, 11) + L"  " + Pad(mac, 23) + L"  " + Pad(did, 12) + L"  " + Pad(pid, 14) + L"  " + status) +
+           "\n";
   };
   std::string text = row(ctl_texts::COLUMN_ROUTER_SN, ctl_texts::COLUMN_MAC, ctl_texts::COLUMN_ROUTER_DID,
                          ctl_texts::COLUMN_PARENT_PID, ctl_texts::COLUMN_STATUS);
   for (const auto& r : routers)
-    text += row(r.m_serialNumber, r.m_macAddress, FromUtf8(HexWord(r.m_networkAddress)), FromUtf8(HexWord(r.m_parentAddress)),
-                r.m_status);
+    text += row(r.m_serialNumber, r.m_macAddress, FromUtf8(HexWord(r.m_networkAddress)),
+                FromUtf8(HexWord(r.m_parentAddress)), r.m_status);
   return text;
 }
 

@@ -36,8 +36,10 @@ std::string PortFailureReason(const std::wstring& portName, const SerialOpenFail
     case SerialErrorKind::NotFound: reason += HINT_NOT_FOUND; break;
     case SerialErrorKind::NotSupported:
       // The device opened but is no terminal (a file, /dev/null) or took no line settings.
-      if (failure.reason == std::generic_category().message(ENOTTY)) reason += HINT_NOT_A_TTY;
-      else if (failure.reason == std::generic_category().message(EINVAL)) reason += HINT_SETTINGS;
+      if (failure.reason == std::generic_category().message(ENOTTY))
+        reason += HINT_NOT_A_TTY;
+      else if (failure.reason == std::generic_category().message(EINVAL))
+        reason += HINT_SETTINGS;
       break;
     default: break;
   }

@@ -22,11 +22,12 @@
 inline constexpr int64_t PROBE_WAIT_MS = 400;
 
 struct ProbeResult {
-  int tries = 0;                               // settings tried (opened and asked)
-  std::optional<LineSettings> answeredAt;      // where the serial number came back
-  std::vector<uint8_t> serialNumber;           // its nine bytes
-  std::optional<std::vector<uint8_t>> uartCodes;  // the modem's interface settings: baud, data bits, parity, stop bits, time-out
-  std::optional<LineSettings> useSettings;     // the settings to connect with
+  int tries = 0;                           // settings tried (opened and asked)
+  std::optional<LineSettings> answeredAt;  // where the serial number came back
+  std::vector<uint8_t> serialNumber;       // its nine bytes
+  std::optional<std::vector<uint8_t>>
+      uartCodes;  // the modem's interface settings: baud, data bits, parity, stop bits, time-out
+  std::optional<LineSettings> useSettings;       // the settings to connect with
   std::optional<SerialOpenFailure> openFailure;  // the port cannot be opened at all
 };
 

@@ -13,9 +13,9 @@ namespace {
 
 std::string SystemReason(DWORD err) {
   wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err, 0,
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, err, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = (length != 0 && buffer != nullptr) ? std::wstring(buffer, length) : std::wstring();
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.')) text.pop_back();
@@ -32,7 +32,7 @@ ValueError FileError(const std::string& path, const std::string& why) {
 std::string ReadProfileFile(const std::string& path) {
   // FILE_FLAG_BACKUP_SEMANTICS lets a folder open too, so that it is refused by its type.
   FileHandle file(CreateFileW(FromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.Valid()) throw FileError(path, SystemReason(GetLastError()));
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.Get(), &info) ||
@@ -45,7 +45,8 @@ std::string ReadProfileFile(const std::string& path) {
   char buffer[65536];
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) throw FileError(path, SystemReason(GetLastError()));
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr))
+      throw FileError(path, SystemReason(GetLastError()));
     if (read == 0) break;
     text.append(buffer, read);
     // A file that grows while it is read is held to the same bound.

@@ -30,8 +30,10 @@ uint32_t TracingDevice::ClearErrors() { return m_inner->ClearErrors(); }
 
 int TracingDevice::ReadByte(uint8_t* byte) {
   const int count = m_inner->ReadByte(byte);
-  if (count == 1) Received(*byte);
-  else FlushReceived();
+  if (count == 1)
+    Received(*byte);
+  else
+    FlushReceived();
   return count;
 }
 

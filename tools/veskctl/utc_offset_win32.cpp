@@ -8,7 +8,9 @@ int LocalUtcOffsetMinutes() {
   const DWORD which = GetTimeZoneInformation(&zone);
   if (which == TIME_ZONE_ID_INVALID) return 0;
   LONG bias = zone.Bias;
-  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
-  else if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  if (which == TIME_ZONE_ID_DAYLIGHT)
+    bias += zone.DaylightBias;
+  else if (which == TIME_ZONE_ID_STANDARD)
+    bias += zone.StandardBias;
   return static_cast<int>(-bias);
 }

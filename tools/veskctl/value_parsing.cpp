@@ -15,15 +15,22 @@ LineSettings PcLineSettings(const std::string& baud, const std::string& parity, 
   if (line.baudRate == 0) {
     throw ValueError(FromUtf8(baudOrigin) + L": 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200");
   }
-  if (parity == "none") line.parity = Parity::NONE;
-  else if (parity == "even") line.parity = Parity::EVEN;
-  else if (parity == "odd") line.parity = Parity::ODD;
-  else throw ValueError(L"--parity: none, even или odd");
+  if (parity == "none")
+    line.parity = Parity::NONE;
+  else if (parity == "even")
+    line.parity = Parity::EVEN;
+  else if (parity == "odd")
+    line.parity = Parity::ODD;
+  else
+    throw ValueError(L"--parity: none, even или odd");
   if (dataBits != "8" && dataBits != "9") throw ValueError(L"--data-bits: 8 или 9");
   line.byteSize = static_cast<uint8_t>(std::stoi(dataBits));
-  if (stopBits == "1") line.stopBits = StopBits::ONE;
-  else if (stopBits == "2") line.stopBits = StopBits::TWO;
-  else throw ValueError(L"--stop-bits: 1 или 2");
+  if (stopBits == "1")
+    line.stopBits = StopBits::ONE;
+  else if (stopBits == "2")
+    line.stopBits = StopBits::TWO;
+  else
+    throw ValueError(L"--stop-bits: 1 или 2");
   return line;
 }
 

@@ -36,7 +36,8 @@ int LockFile(const std::string& path) {
     }
     // A holder that was leaving may have removed the file after it was opened here: only
     // the lock of the file that is at the path counts.
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
         opened.st_ino == named.st_ino) {
       return fd;

@@ -92,9 +92,8 @@ int main(int argc, char** argv) {
   ComLink link;
   if (!link.Create(options.comNumber, pty.DevicePath(), &error)) return Fail(error);
 
-  SimModem modem(state, options.faults, NowUs(), [&statePath](const SimState& s, std::string* why) {
-    return SaveSimState(statePath, s, why);
-  });
+  SimModem modem(state, options.faults, NowUs(),
+                 [&statePath](const SimState& s, std::string* why) { return SaveSimState(statePath, s, why); });
   if (options.verbose) modem.SetLog([](const std::string& line) { std::cerr << line << "\n"; });
 
   std::cout << "COM" << options.comNumber << " " << pty.DevicePath() << std::endl;
@@ -113,8 +112,8 @@ int main(int argc, char** argv) {
       if (!Flush(pty.MasterFd(), pending)) return Fail(std::string("write: ") + std::strerror(errno));
     }
     if (!burstReported && !modem.BurstRunning() && pending.empty()) {
-      std::cout << "burst: " << modem.BurstEventsSent() << " events sent, " << discarded
-                << " bytes discarded unread" << std::endl;
+      std::cout << "burst: " << modem.BurstEventsSent() << " events sent, " << discarded << " bytes discarded unread"
+                << std::endl;
       burstReported = true;
     }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint8_t ERROR_BAD_FRAME = 0;          // "ошибка в структуре принятой посылки"
+constexpr uint8_t ERROR_BAD_FRAME = 0;         // "ошибка в структуре принятой посылки"
 constexpr uint8_t ERROR_UNKNOWN_COMMAND = 64;  // "неизвестная команда"
 // A frame that stops half-way is forgotten after this much silence.
 constexpr int64_t PARTIAL_FRAME_US = 1000000;
@@ -275,8 +275,8 @@ void SimModem::HandleInfoTable(int64_t dueUs) {
 void SimModem::HandleLeaveNet(const std::vector<uint8_t>& p, int64_t dueUs) {
   const std::string serial = SerialFromBytes(&p[1]);
   auto& routers = m_working.routers;
-  const auto found = std::find_if(routers.begin(), routers.end(),
-                                  [&](const SimRouter& r) { return r.serialNumber == serial; });
+  const auto found =
+      std::find_if(routers.begin(), routers.end(), [&](const SimRouter& r) { return r.serialNumber == serial; });
   uint8_t first = LEAVE_NET_S_FALSE;
   std::optional<uint8_t> second;
   if (m_faults.leaveResultGiven) {
@@ -302,8 +302,8 @@ uint8_t SimModem::JudgeBridge(const std::vector<uint8_t>& p) const {
   const std::string router = SerialFromBytes(&p[SERIAL_NUMBER_LENGTH]);
   if (coordinator == router) return BRIDGE_RESULT_OFF;
   const auto& routers = m_working.routers;
-  const bool known = std::any_of(routers.begin(), routers.end(),
-                                 [&](const SimRouter& r) { return r.serialNumber == router; });
+  const bool known =
+      std::any_of(routers.begin(), routers.end(), [&](const SimRouter& r) { return r.serialNumber == router; });
   return known ? BRIDGE_RESULT_ON : BRIDGE_RESULT_NO_ROUTER;
 }
 
@@ -315,7 +315,8 @@ void SimModem::Answer(uint8_t requestCode, const std::vector<uint8_t>& payload, 
     const auto event = BuildFrame(before->second.frameCode, &code, 1);
     bytes.insert(bytes.end(), event.begin(), event.end());
   }
-  for (size_t i = 0; i < static_cast<size_t>(std::max(0, m_faults.noiseBytes)); ++i) bytes.push_back(NOISE[i % sizeof NOISE]);
+  for (size_t i = 0; i < static_cast<size_t>(std::max(0, m_faults.noiseBytes)); ++i)
+    bytes.push_back(NOISE[i % sizeof NOISE]);
   auto frame = BuildFrame(requestCode | RESPONSE_BIT, payload);
   if (m_faults.badChecksum) frame[frame.size() - 2] ^= 0xFF;
   Log("> " + HexDump(frame));
@@ -336,9 +337,7 @@ void SimModem::StartBurst(int64_t nowUs) {
   m_burstLeft += m_faults.burstCount;
 }
 
-bool SimModem::BurstRunning() const {
-  return m_burstLeft > 0 || (m_sendingBurst && m_sendingIndex < m_sending.size());
-}
+bool SimModem::BurstRunning() const { return m_burstLeft > 0 || (m_sendingBurst && m_sendingIndex < m_sending.size()); }
 
 void SimModem::Restart(uint8_t reason, int64_t nowUs) {
   m_working = m_saved;

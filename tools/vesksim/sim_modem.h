@@ -105,8 +105,8 @@ class SimModem {
   LineClock m_txLine;  // line-rate mode: when the modem's last byte has left
   int64_t m_nextEventUs = -1;
   size_t m_eventIndex = 0;
-  int64_t m_burstLeft = 0;     // burst events not yet on the line
-  int64_t m_burstSent = 0;     // burst events completely sent
+  int64_t m_burstLeft = 0;  // burst events not yet on the line
+  int64_t m_burstSent = 0;  // burst events completely sent
   size_t m_burstIndex = 0;
   int64_t m_burstStartUs = 0;
   bool m_sendingBurst = false;  // the chunk on the line is a burst event

@@ -24,9 +24,12 @@ SimEvent ParseSimEvent(const std::string& text) {
   if (colon == std::string::npos) throw std::invalid_argument("event must be start:CODE or error:CODE: " + text);
   const std::string kind = text.substr(0, colon);
   SimEvent event;
-  if (kind == "start") event.frameCode = EVENT_DEVICE_START;
-  else if (kind == "error") event.frameCode = EVENT_DEVICE_ERROR;
-  else throw std::invalid_argument("event must be start:CODE or error:CODE: " + text);
+  if (kind == "start")
+    event.frameCode = EVENT_DEVICE_START;
+  else if (kind == "error")
+    event.frameCode = EVENT_DEVICE_ERROR;
+  else
+    throw std::invalid_argument("event must be start:CODE or error:CODE: " + text);
   event.code = ParseByteValue(text.substr(colon + 1));
   return event;
 }
@@ -78,8 +81,9 @@ std::optional<int> ParseSimOptions(int argc, const char* const* argv, SimOptions
   faults->add_option("--net-start-result", netStartResult, "NET START result code (4 = done)");
   faults->add_flag("--save-fails", o.faults.saveFails, "the save in EEPROM fails");
   faults->add_flag("--line-rate", o.faults.lineRate, "pace both directions at the interface's baud rate");
-  faults->add_option("--event-burst", o.faults.burstCount,
-                     "on SIGUSR1, send N events back to back (the --event list in turn); the end is reported on stdout")
+  faults
+      ->add_option("--event-burst", o.faults.burstCount,
+                   "on SIGUSR1, send N events back to back (the --event list in turn); the end is reported on stdout")
       ->check(CLI::Range(int64_t{1}, int64_t{100000000}));
 
   try {

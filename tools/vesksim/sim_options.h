@@ -19,7 +19,7 @@ struct SimOptions {
 std::optional<int> ParseSimOptions(int argc, const char* const* argv, SimOptions& options);
 
 // Value parsers of the options, exposed for tests; each throws std::invalid_argument.
-uint8_t ParseByteValue(const std::string& text);                 // 138, 0x8A
-SimEvent ParseSimEvent(const std::string& text);                 // start:16, error:8
+uint8_t ParseByteValue(const std::string& text);                         // 138, 0x8A
+SimEvent ParseSimEvent(const std::string& text);                         // start:16, error:8
 std::pair<uint8_t, SimEvent> ParseEventBefore(const std::string& text);  // 0x0A:start:16
 void ParseLeaveResult(const std::string& text, SimFaults& faults);       // 1,2  or  0x22

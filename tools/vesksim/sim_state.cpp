@@ -36,7 +36,8 @@ std::array<uint8_t, N> ParseMac(const json& value, const char* name) {
   size_t pos = 0;
   for (size_t i = 0; i < N; ++i) {
     if (i > 0) {
-      if (pos >= text.size() || text[pos] != ':') Malformed(std::string(name) + " is not " + std::to_string(N) + " hex bytes separated by ':'");
+      if (pos >= text.size() || text[pos] != ':')
+        Malformed(std::string(name) + " is not " + std::to_string(N) + " hex bytes separated by ':'");
       ++pos;
     }
     if (pos + 2 > text.size() || !std::isxdigit(static_cast<unsigned char>(text[pos])) ||
@@ -66,7 +67,8 @@ uint8_t ParseByte(const json& value, const char* name) {
 
 template <size_t N>
 std::array<uint8_t, N> ParseByteArray(const json& value, const char* name) {
-  if (!value.is_array() || value.size() != N) Malformed(std::string(name) + " must hold " + std::to_string(N) + " numbers");
+  if (!value.is_array() || value.size() != N)
+    Malformed(std::string(name) + " must hold " + std::to_string(N) + " numbers");
   std::array<uint8_t, N> bytes{};
   for (size_t i = 0; i < N; ++i) bytes[i] = ParseByte(value[i], name);
   return bytes;
@@ -139,19 +141,17 @@ std::string SimStateToJson(const SimState& s) {
   j["mode"] = s.coordinator ? "coordinator" : "router";
   j["panId"] = Hex16(s.panId);
   j["channelMask"] = s.channelMask;
-  j["uart"] = {{"baudCode", s.uart.baud},         {"dataBitsCode", s.uart.dataBits},
-               {"parityCode", s.uart.parity},     {"stopBitsCode", s.uart.stopBits},
+  j["uart"] = {{"baudCode", s.uart.baud},
+               {"dataBitsCode", s.uart.dataBits},
+               {"parityCode", s.uart.parity},
+               {"stopBitsCode", s.uart.stopBits},
                {"timeoutMs", s.uart.timeoutMs}};
   json blackList = json::array();
   for (uint16_t entry : s.network.blackList) blackList.push_back(Hex16(entry));
-  j["network"] = {{"currentChannel", s.network.currentChannel},
-                  {"status", s.network.status},
-                  {"address", Hex16(s.network.address)},
-                  {"parentAddress", Hex16(s.network.parentAddress)},
-                  {"parentMac", MacText(s.network.parentMac)},
-                  {"coordinatorMac", MacText(s.network.coordinatorMac)},
-                  {"neighbourCount", s.network.neighbourCount},
-                  {"blackList", blackList}};
+  j["network"] = {{"currentChannel", s.network.currentChannel}, {"status", s.network.status},
+                  {"address", Hex16(s.network.address)},        {"parentAddress", Hex16(s.network.parentAddress)},
+                  {"parentMac", MacText(s.network.parentMac)},  {"coordinatorMac", MacText(s.network.coordinatorMac)},
+                  {"neighbourCount", s.network.neighbourCount}, {"blackList", blackList}};
   json routers = json::array();
   for (const auto& r : s.routers)
     routers.push_back({{"serialNumber", r.serialNumber},
@@ -199,7 +199,8 @@ SimState SimStateFromJson(const std::string& text) {
   s.network.coordinatorMac = ParseMac<8>(Field(net, "coordinatorMac"), "network.coordinatorMac");
   s.network.neighbourCount = ParseByte(Field(net, "neighbourCount"), "network.neighbourCount");
   const json& blackList = Field(net, "blackList");
-  if (!blackList.is_array() || blackList.size() > 127) Malformed("network.blackList must be a list of at most 127 entries");
+  if (!blackList.is_array() || blackList.size() > 127)
+    Malformed("network.blackList must be a list of at most 127 entries");
   for (const auto& entry : blackList) s.network.blackList.push_back(ParseHex16(entry, "network.blackList entry"));
   const json& routers = Field(j, "routers");
   if (!routers.is_array() || routers.size() > 0xFFFF) Malformed("routers must be a list");

@@ -19,7 +19,7 @@ struct SimInterface {
 };
 
 struct SimRouter {
-  std::string serialNumber;          // nine single-byte characters
+  std::string serialNumber;  // nine single-byte characters
   std::array<uint8_t, 8> mac{};
   uint16_t networkAddress = 0;
   uint16_t parentAddress = 0;
@@ -28,13 +28,13 @@ struct SimRouter {
 };
 
 struct SimNetwork {
-  uint8_t currentChannel = 11;   // 0xFF = none
-  uint8_t status = 9;            // network status code
+  uint8_t currentChannel = 11;  // 0xFF = none
+  uint8_t status = 9;           // network status code
   uint16_t address = 0;
   uint16_t parentAddress = 0;
   std::array<uint8_t, 8> parentMac{};
   std::array<uint8_t, 8> coordinatorMac{};
-  uint8_t neighbourCount = 0;    // 0xFF = unknown
+  uint8_t neighbourCount = 0;  // 0xFF = unknown
   std::vector<uint16_t> blackList;
   bool operator==(const SimNetwork&) const = default;
 };

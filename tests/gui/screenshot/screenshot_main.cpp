@@ -73,9 +73,11 @@ int main(int argc, char** argv) {
     dlg.m_exitProcess = [](int) {};
     dlg.show();
     QTest::mouseClick(dlg.Item(1033), Qt::LeftButton);
-    if (!WaitFor([&] { return ItemText(dlg, 1035) == QString("чтение параметров завершено") &&
-                              dlg.Item(1033)->isEnabled(); },
-                 10000)) {
+    if (!WaitFor(
+            [&] {
+              return ItemText(dlg, 1035) == QString("чтение параметров завершено") && dlg.Item(1033)->isEnabled();
+            },
+            10000)) {
       std::fprintf(stderr, "the read did not end: %s\n", ItemText(dlg, 1035).toStdString().c_str());
       ++failures;
     }
@@ -85,9 +87,9 @@ int main(int argc, char** argv) {
     failures += !Save(dlg.m_monitor, out + "/monitor_window.png");
     CAboutDlg about(&dlg);
     failures += !Save(&about, out + "/about_box.png");
-    failures += !SaveMessageBox(
-        [&] { AskYesNo(&dlg, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION); },
-        out + "/question_box.png");
+    failures +=
+        !SaveMessageBox([&] { AskYesNo(&dlg, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION); },
+                        out + "/question_box.png");
     failures += !SaveMessageBox([&] { ShowMessage(&dlg, L"veskConfig", window_texts::BRIDGE_ON_BOX); },
                                 out + "/message_box.png");
     dlg.m_session->StopWorkers();
