@@ -141,7 +141,7 @@ int ModemClient::SetPortSettings() {
 
 int ModemClient::SaveSettings() {
   SetStatus(texts::SAVE_SETTINGS);
-  if (StoppedBeforeRequest()) {
+  if (EndedBeforeRequest()) {
     ReportWaitFailure(texts::SAVE_SETTINGS_NO_ANSWER);
     return 1;
   }

@@ -29,8 +29,9 @@ int ModemClient::ReadDeviceInfo() {
   int result = 0;
   for (Read step : STEPS) {
     if (result == 0) result = (this->*step)();
-    // A stopped read ends now, without the pauses of the steps it no longer runs.
-    if (result != 0 && StopRequested()) break;
+    // A stopped read, or one whose device has gone, ends now, without the pauses of the
+    // steps it no longer runs.
+    if (result != 0 && (StopRequested() || m_port.DeviceGone())) break;
     m_clock.SleepMs(STEP_PAUSE_MS);
   }
   return result;

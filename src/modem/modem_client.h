@@ -26,6 +26,7 @@ enum class WaitEnd {
   TIMEOUT,       // no answer in time (the time-out text was shown)
   DEVICE_ERROR,  // a DEVICE ERROR frame of the modem
   STOPPED,       // the stop request was seen; nothing more is waited for
+  DEVICE_GONE,   // the port's device has gone (unplugged); nothing more is waited for
 };
 
 // Binds one operation to the open port, the shared record, the status line and the clock.
@@ -56,8 +57,8 @@ class ModemClient {
 
   // Frame exchange.
   [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
-  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR or
-  // a stop request (m_waitEnd tells which).
+  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR,
+  // a stop request or the device gone (m_waitEnd tells which).
   [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
   [[nodiscard]] int KeepAlive();
 
@@ -107,9 +108,9 @@ class ModemClient {
   void ReportWaitFailure(const std::wstring& noAnswerText);
 
  private:
-  // True (with the wait's end set to STOPPED) when a stop was requested: the caller sends
-  // nothing and ends on its no-answer path.
-  bool StoppedBeforeRequest();
+  // True (with the wait's end set to STOPPED or DEVICE_GONE) when a stop was requested or the
+  // device has gone: the caller sends nothing and ends on its no-answer path.
+  bool EndedBeforeRequest();
   // Common steps of one command: status text, request, wait for code|0x40.
   // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
   [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,

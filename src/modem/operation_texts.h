@@ -15,6 +15,8 @@ inline constexpr const wchar_t* READ_DONE = L"чтение параметров 
 inline constexpr const wchar_t* WRITE_DONE = L"запись параметров завершена";
 inline constexpr const wchar_t* COMMAND_DONE = L"команда выполнена успешно";
 inline constexpr const wchar_t* MONITORING = L"мониторинг";
+// The port's device went away during an operation (a USB adapter pulled out).
+inline constexpr const wchar_t* DEVICE_GONE = L"устройство отключено от COM порта";
 
 inline constexpr const wchar_t* BRIDGE_ON = L"команда выполнена успешно, режим моста включен";
 inline constexpr const wchar_t* BRIDGE_OFF = L"команда выполнена успешно, режим моста выключен";

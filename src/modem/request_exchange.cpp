@@ -25,7 +25,7 @@ int ModemClient::KeepAlive() {
 int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
                           uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText) {
   SetStatus(statusText);
-  if (StoppedBeforeRequest()) {
+  if (EndedBeforeRequest()) {
     ReportWaitFailure(noAnswerText);
     return 1;
   }
@@ -42,11 +42,16 @@ int ModemClient::Exchange(const std::wstring& statusText, uint8_t code, const ui
   return 0;
 }
 
-bool ModemClient::StoppedBeforeRequest() {
-  if (!StopRequested()) return false;
-  // Nothing more is sent once a stop is requested: the command ends as if its wait had.
+bool ModemClient::EndedBeforeRequest() {
+  // Nothing more is sent once a stop is requested or the device has gone: the command ends
+  // as if its wait had.
+  if (StopRequested())
+    m_waitEnd = WaitEnd::STOPPED;
+  else if (m_port.DeviceGone())
+    m_waitEnd = WaitEnd::DEVICE_GONE;
+  else
+    return false;
   m_waitEndedByDeviceError = false;
-  m_waitEnd = WaitEnd::STOPPED;
   return true;
 }
 

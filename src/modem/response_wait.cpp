@@ -48,6 +48,12 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     }
     uint8_t byte = 0;
     const bool delivered = m_port.ReadOneByte(&byte) == 1;
+    // A device that has gone will not answer: the wait ends at once, without the time-out
+    // text and its pause.
+    if (!delivered && m_port.DeviceGone()) {
+      m_waitEnd = WaitEnd::DEVICE_GONE;
+      return 1;
+    }
     if (delivered) {
       // Every byte of a frame after its '<' restarts the activity clock, the end byte of a
       // dropped frame included; bytes outside a frame and the '<' itself do not.

@@ -28,6 +28,7 @@ int ListenForEvents(SerialPort& port, std::atomic<int32_t>& listening, Clock& cl
   for (;;) {
     uint8_t byte = 0;
     if (port.ReadOneByte(&byte) != 1) {
+      if (port.DeviceGone()) return 1;
       clock.SleepMs(IDLE_PASS_WAIT_MS);
     } else if (reader.Feed(byte) == FrameReader::Step::FRAME_COMPLETE) {
       // The checksum is not examined.

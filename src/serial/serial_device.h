@@ -29,6 +29,10 @@ class SerialDevice {
   [[nodiscard]] virtual int ReadByte(uint8_t* byte) = 0;
   // Writes the whole buffer within 100 + 10·n ms; returns the number of bytes written.
   [[nodiscard]] virtual size_t Write(const uint8_t* data, size_t length) = 0;
+  // True once the open device has gone (a USB adapter pulled out, the far end of a
+  // pseudo-terminal closed: a hang-up or an I/O error), which a read that merely found no
+  // byte is not. Looks without reading or waiting; stays true until the device is closed.
+  [[nodiscard]] virtual bool Gone() { return false; }
 
   // Why the last Open failed: the system's reason in its own words (UTF-8) and its kind.
   // Empty / None after a successful Open and for devices that cannot tell.

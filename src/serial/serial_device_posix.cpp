@@ -48,6 +48,7 @@ class PosixSerialDevice final : public SerialDevice {
   uint32_t ClearErrors() override;
   int ReadByte(uint8_t* byte) override;
   size_t Write(const uint8_t* data, size_t length) override;
+  bool Gone() override;
   std::string LastOpenError() const override { return m_failure.reason; }
   SerialErrorKind LastOpenErrorKind() const override { return m_failure.kind; }
 
@@ -64,7 +65,11 @@ class PosixSerialDevice final : public SerialDevice {
   bool m_hasCounters = false;
   LineErrorCounts m_counts;
   SerialOpenFailure m_failure;
+  bool m_gone = false;  // a hang-up or an I/O error was seen on the open device
 };
+
+// Errors of a read or write that mean the device itself has gone, not the line's data.
+bool IsDeviceGoneError(int err) { return err == EIO || err == ENXIO || err == ENODEV || err == EBADF; }
 
 bool PosixSerialDevice::Open(const std::string& path, const LineSettings& settings) {
   if (IsOpen()) {
@@ -115,6 +120,7 @@ void PosixSerialDevice::ReleaseFd() {
   m_fd = -1;
   m_exclusive = false;
   m_hasCounters = false;
+  m_gone = false;
 }
 
 void PosixSerialDevice::Close() {
@@ -135,6 +141,12 @@ uint32_t PosixSerialDevice::ClearErrors() {
 int PosixSerialDevice::ReadByte(uint8_t* byte) {
   if (!IsOpen()) return 0;
   const Deadline deadline(m_clock, READ_TIMEOUT_MS);
+  if (m_gone) {
+    // A device that has gone answers every read at once: a caller that reads on regardless
+    // still gets the read bound, instead of spinning.
+    deadline.WaitOut();
+    return 0;
+  }
   for (;;) {
     pollfd p{m_fd, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(deadline.RemainingMs()));
@@ -143,16 +155,33 @@ int PosixSerialDevice::ReadByte(uint8_t* byte) {
       if (errno == EINTR) continue;
       break;
     }
-    if (!(p.revents & POLLIN)) break;  // hang-up or error without data
+    if (!(p.revents & POLLIN)) {
+      // Hang-up or error without data: the device has gone.
+      m_gone = true;
+      return 0;
+    }
     const ssize_t n = ::read(m_fd, byte, 1);
     if (n == 1) return 1;
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    break;  // end of file or EIO: the device has gone
+    // End of file (a hang-up) or an I/O error: the device has gone.
+    if (n == 0 || IsDeviceGoneError(errno)) {
+      m_gone = true;
+      return 0;
+    }
+    break;
   }
-  // A line that has gone answers at once; the caller still gets the full read time-out,
-  // so that its own waits end at their times instead of spinning.
   deadline.WaitOut();
   return 0;
+}
+
+bool PosixSerialDevice::Gone() {
+  if (!IsOpen()) return false;
+  if (!m_gone) {
+    // Hang-up and error are reported whatever events are asked for; nothing is read.
+    pollfd p{m_fd, 0, 0};
+    if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) m_gone = true;
+  }
+  return m_gone;
 }
 
 size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
@@ -167,6 +196,7 @@ size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && IsDeviceGoneError(errno)) m_gone = true;
     if (n < 0 && errno != EAGAIN) break;
     // Output buffer full: wait for room until the write bound.
     if (deadline.Expired()) break;

@@ -20,6 +20,10 @@ int SerialPort::Open() {
     m_openFailure = {SerialErrorKind::Busy, SERIAL_TEXT_ALREADY_OPEN};
     return 1;
   }
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_deviceGone = false;
+  }
   const std::optional<std::string> path = m_resolve(m_name);
   if (!path) {
     m_openFailure = m_name.empty() ? SerialOpenFailure{SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME}
@@ -39,7 +43,11 @@ std::string SerialPort::LastOpenError() const { return m_openFailure.reason; }
 SerialErrorKind SerialPort::LastOpenErrorKind() const { return m_openFailure.kind; }
 
 void SerialPort::Close() {
-  if (m_handle && m_handle->IsOpen()) m_handle->Close();
+  if (!m_handle || !m_handle->IsOpen()) return;
+  std::lock_guard<std::mutex> guard(m_lock);
+  // What closing forgets is kept: the operation that closes the port still tells why it ended.
+  if (m_handle->Gone()) m_deviceGone = true;
+  m_handle->Close();
 }
 
 bool SerialPort::IsOpen() const { return m_handle && m_handle->IsOpen(); }
@@ -70,4 +78,10 @@ size_t SerialPort::WriteFrame(const uint8_t* data, size_t length) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!IsOpen() || m_handle->ClearErrors() != 0) return 0;
   return m_handle->Write(data, length);
+}
+
+bool SerialPort::DeviceGone() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_deviceGone && IsOpen() && m_handle->Gone()) m_deviceGone = true;
+  return m_deviceGone;
 }

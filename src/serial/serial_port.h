@@ -39,6 +39,9 @@ class SerialPort {
   [[nodiscard]] int ReadOneByte(uint8_t* byte);
   // Returns the number of bytes written; 0 when no write took place.
   [[nodiscard]] size_t WriteFrame(const uint8_t* data, size_t length);
+  // True once the open device has gone (unplugged, its far end closed); it stays so after
+  // the port is closed, until the next Open. Looks without reading or waiting.
+  [[nodiscard]] bool DeviceGone();
 
   // Why the last Open failed, in the system's words (UTF-8), and its kind; empty / None
   // after a successful Open. Front ends show the reason below the fixed failure message.
@@ -56,4 +59,5 @@ class SerialPort {
  private:
   PortNameResolver m_resolve;
   SerialOpenFailure m_openFailure;
+  bool m_deviceGone = false;  // guarded by m_lock
 };

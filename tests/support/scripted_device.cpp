@@ -55,6 +55,16 @@ int ScriptedDevice::ReadByte(uint8_t* byte) {
   ++m_readCount;
   if (m_beforeRead) m_beforeRead();
   const int64_t now = m_clock.NowMs();
+  if (Gone()) {
+    // Like the system's device: once gone, every read waits out its bound.
+    m_clock.Advance(300);
+    return 0;
+  }
+  // A read under way when the device goes ends then.
+  if (m_goneAtMs && *m_goneAtMs < now + 300 && (m_pending.empty() || m_pending.front().atMs >= *m_goneAtMs)) {
+    m_clock.Advance(*m_goneAtMs - now);
+    return 0;
+  }
   if (!m_pending.empty() && m_pending.front().atMs < now + 300) {
     if (m_pending.front().atMs > now) m_clock.Advance(m_pending.front().atMs - now);
     *byte = m_pending.front().byte;
@@ -67,6 +77,11 @@ int ScriptedDevice::ReadByte(uint8_t* byte) {
 }
 
 size_t ScriptedDevice::Write(const uint8_t* data, size_t length) {
+  if (Gone()) {
+    // Like the system's device: once gone, every read waits out its bound.
+    m_clock.Advance(300);
+    return 0;
+  }
   std::vector<uint8_t> frame(data, data + length);
   m_written.push_back(frame);
   m_writtenAtMs.push_back(m_clock.NowMs());

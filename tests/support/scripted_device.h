@@ -33,6 +33,11 @@ class ScriptedDevice : public SerialDevice {
   size_t m_shortWriteBy = 0;           // writes report this many bytes fewer than asked
   int64_t m_byteCostMs = 0;            // virtual time one delivered byte takes
   std::function<void()> m_beforeRead;  // called as every read begins (after m_readCount counts it)
+  // The device goes (is unplugged) at this virtual time: the read under way ends then, later
+  // reads find nothing after the read bound, writes take nothing and Gone() is true while it
+  // is open.
+  std::optional<int64_t> m_goneAtMs;
+  void GoNow() { m_goneAtMs = m_clock.NowMs(); }
 
   // --- what happened ---
   std::vector<std::vector<uint8_t>> m_written;
@@ -51,6 +56,7 @@ class ScriptedDevice : public SerialDevice {
   uint32_t ClearErrors() override;
   int ReadByte(uint8_t* byte) override;
   size_t Write(const uint8_t* data, size_t length) override;
+  bool Gone() override { return m_open && m_goneAtMs && m_clock.NowMs() >= *m_goneAtMs; }
 
  private:
   struct Pending {

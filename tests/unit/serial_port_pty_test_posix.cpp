@@ -171,32 +171,46 @@ TEST_F(PtyPortTest, IdleReadReturnsNothingAfterTheReadTimeOut) {
   EXPECT_EQ(byte, 0xEE);
 }
 
-TEST_F(PtyPortTest, ReadOnAHungUpLineStillWaitsOutTheReadTimeOut) {
+// The modem's end of the line closes (as a USB adapter pulled out hangs up its tty): the port
+// tells it apart from a silent line, and says so until it is opened again.
+TEST_F(PtyPortTest, HungUpLineIsReportedGoneUntilTheNextOpen) {
   auto port = MakePort();
   ASSERT_EQ(port->Open(), 0) << port->LastOpenError();
+  EXPECT_FALSE(port->DeviceGone());
   close(m_master);
   m_master = -1;
-  for (int i = 0; i < 2; ++i) {
-    uint8_t byte = 0xEE;
-    const auto start = steady_clock::now();
-    EXPECT_EQ(port->ReadOneByte(&byte), 0);
-    EXPECT_GE(steady_clock::now() - start, milliseconds(250));
-  }
+  EXPECT_TRUE(port->DeviceGone());
+  uint8_t byte = 0xEE;
+  EXPECT_EQ(port->ReadOneByte(&byte), 0);
+  EXPECT_EQ(byte, 0xEE);
+  const std::vector<uint8_t> frame = BuildFrame(CMD_SERIAL_NUMBER);
+  EXPECT_EQ(port->WriteFrame(frame.data(), frame.size()), 0u);
+  port->Close();
+  EXPECT_TRUE(port->DeviceGone());
+  // Opened again on a line that is there: not gone.
+  ASSERT_EQ(openpty(&m_master, &m_slave, nullptr, nullptr, nullptr), 0);
+  char name[128] = {};
+  ASSERT_EQ(ttyname_r(m_slave, name, sizeof name), 0);
+  port->m_name = FromUtf8(name);
+  ASSERT_EQ(port->Open(), 0) << port->LastOpenError();
+  EXPECT_FALSE(port->DeviceGone());
 }
 
-// The device's bounds run on its clock: on a line that has gone, each read waits out exactly
-// the read bound on that clock (a virtual one here).
-TEST_F(PtyPortTest, HungUpLineWaitsOutTheReadBoundOnTheDevicesClock) {
+// The device's bounds run on its clock (a virtual one here): the read under way when the
+// line hangs up ends at once and the device is gone; every later read waits out the read
+// bound, so that a caller that reads on regardless does not spin.
+TEST_F(PtyPortTest, HungUpLineEndsTheReadAtOnceThenWaitsOutTheReadBound) {
   VirtualClock clock;
   SerialPort port(m_name, MakeSystemSerialDevice(clock));
   ASSERT_EQ(port.Open(), 0) << port.LastOpenError();
   close(m_master);
   m_master = -1;
-  for (int i = 0; i < 2; ++i) {
+  for (const int64_t expectedMs : {0, 300, 300}) {
     const int64_t start = clock.NowMs();
     uint8_t byte = 0xEE;
     EXPECT_EQ(port.ReadOneByte(&byte), 0);
-    EXPECT_EQ(clock.NowMs() - start, 300);
+    EXPECT_EQ(clock.NowMs() - start, expectedMs);
+    EXPECT_TRUE(port.DeviceGone());
   }
 }
 

@@ -43,6 +43,8 @@ size_t TracingDevice::Write(const uint8_t* data, size_t length) {
   return m_inner->Write(data, length);
 }
 
+bool TracingDevice::Gone() { return m_inner && m_inner->Gone(); }
+
 std::string TracingDevice::LastOpenError() const { return m_inner ? m_inner->LastOpenError() : std::string(); }
 
 SerialErrorKind TracingDevice::LastOpenErrorKind() const {

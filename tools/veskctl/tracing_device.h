@@ -26,6 +26,7 @@ class TracingDevice : public SerialDevice {
   uint32_t ClearErrors() override;
   int ReadByte(uint8_t* byte) override;
   size_t Write(const uint8_t* data, size_t length) override;
+  bool Gone() override;
   std::string LastOpenError() const override;
   SerialErrorKind LastOpenErrorKind() const override;
 
