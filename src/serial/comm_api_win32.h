@@ -44,5 +44,6 @@ std::unique_ptr<CommApi> SystemCommApi();
 CommState CommStateOf(const DCB& dcb);
 DCB WorkingDcb(const DCB& found, const LineSettings& settings);
 
-// The serial device over the given comm functions.
-std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api);
+// The serial device over the given comm functions; `clock` paces the reads of a device that
+// has gone.
+std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api, Clock& clock = SystemClock());

@@ -1,6 +1,7 @@
 // The serial device on Windows: a comm handle with its DCB and COMMTIMEOUTS.
 #include <string>
 
+#include "core/deadline.h"
 #include "core/text_convert.h"
 #include "serial/comm_api_win32.h"
 #include "serial/serial_device.h"
@@ -42,9 +43,26 @@ std::string SystemText(DWORD err) {
 
 SerialOpenFailure SystemOpenFailure(DWORD err) { return SerialOpenFailure{KindOfError(err), SystemText(err)}; }
 
+// Errors of a call on an open comm handle that mean its device has gone (a USB adapter pulled
+// out: its drivers answer with one of these), not a line error or a time-out.
+bool IsDeviceGoneError(DWORD err) {
+  switch (err) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_COMMAND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED: return true;
+    default: return false;
+  }
+}
+
+// A read of one byte waits at most this long (ReadTotalTimeoutConstant).
+constexpr int64_t READ_BOUND_MS = 300;
+
 class Win32SerialDevice final : public SerialDevice {
  public:
-  explicit Win32SerialDevice(std::unique_ptr<CommApi> api) : m_api(std::move(api)) {}
+  Win32SerialDevice(std::unique_ptr<CommApi> api, Clock& clock) : m_api(std::move(api)), m_clock(clock) {}
   ~Win32SerialDevice() override { Close(); }
   Win32SerialDevice(const Win32SerialDevice&) = delete;
   Win32SerialDevice& operator=(const Win32SerialDevice&) = delete;
@@ -55,18 +73,23 @@ class Win32SerialDevice final : public SerialDevice {
   uint32_t ClearErrors() override;
   int ReadByte(uint8_t* byte) override;
   size_t Write(const uint8_t* data, size_t length) override;
+  bool Gone() override;
   std::string LastOpenError() const override { return m_failure.reason; }
   SerialErrorKind LastOpenErrorKind() const override { return m_failure.kind; }
 
  private:
   bool FailOpen(SerialOpenFailure failure);
+  // After a failed call: notes a device that has gone.
+  void NoteFailure();
 
   std::unique_ptr<CommApi> m_api;
+  Clock& m_clock;  // only for the read bound of a device that has gone
   HANDLE m_handle = INVALID_HANDLE_VALUE;
   DCB m_savedDcb{};
   DCB m_dcb{};
   COMMTIMEOUTS m_timeouts{};
   SerialOpenFailure m_failure;
+  bool m_gone = false;
 };
 
 bool Win32SerialDevice::Open(const std::string& path, const LineSettings& settings) {
@@ -124,20 +147,49 @@ void Win32SerialDevice::Close() {
   m_api->SetState(m_handle, &m_savedDcb);  // result ignored
   m_api->Close(m_handle);
   m_handle = INVALID_HANDLE_VALUE;
+  m_gone = false;
+}
+
+void Win32SerialDevice::NoteFailure() {
+  if (IsDeviceGoneError(m_api->LastError())) m_gone = true;
+}
+
+bool Win32SerialDevice::Gone() {
+  if (!IsOpen()) return false;
+  if (!m_gone) {
+    // GetCommState changes nothing (ClearCommError would take the line's error mask); it
+    // fails once the device has gone.
+    DCB dcb{};
+    dcb.DCBlength = sizeof(DCB);
+    if (!m_api->GetState(m_handle, &dcb)) NoteFailure();
+  }
+  return m_gone;
 }
 
 uint32_t Win32SerialDevice::ClearErrors() {
   if (!IsOpen()) return 0;
   DWORD errors = 0;
   COMSTAT status{};
-  if (!m_api->ClearError(m_handle, &errors, &status)) return 0;
+  if (!m_api->ClearError(m_handle, &errors, &status)) {
+    NoteFailure();
+    return 0;
+  }
   return static_cast<uint32_t>(errors);
 }
 
 int Win32SerialDevice::ReadByte(uint8_t* byte) {
   if (!IsOpen()) return 0;
+  if (m_gone) {
+    // A device that has gone fails every call at once: a caller that reads on regardless
+    // still gets the read bound, instead of spinning.
+    Deadline(m_clock, READ_BOUND_MS).WaitOut();
+    return 0;
+  }
   DWORD read = 0;
-  if (!m_api->Read(m_handle, byte, 1, &read)) return 0;
+  if (!m_api->Read(m_handle, byte, 1, &read)) {
+    NoteFailure();
+    return 0;
+  }
   return read == 1 ? 1 : 0;
 }
 
@@ -145,15 +197,21 @@ size_t Win32SerialDevice::Write(const uint8_t* data, size_t length) {
   if (!IsOpen() || length > MAXDWORD) return 0;
   DWORD written = 0;
   // A failed WriteFile counts as nothing written, whatever count it left behind.
-  if (!m_api->Write(m_handle, data, static_cast<DWORD>(length), &written)) return 0;
+  if (!m_api->Write(m_handle, data, static_cast<DWORD>(length), &written)) {
+    NoteFailure();
+    return 0;
+  }
   return written <= length ? written : 0;
 }
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api) {
-  return std::make_unique<Win32SerialDevice>(std::move(api));
+std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api, Clock& clock) {
+  return std::make_unique<Win32SerialDevice>(std::move(api), clock);
 }
 
-// The comm handle's COMMTIMEOUTS bound its waits: no clock of ours is involved.
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock&) { return MakeWin32SerialDevice(SystemCommApi()); }
+// The comm handle's COMMTIMEOUTS bound its waits; the clock only paces reads of a device
+// that has gone.
+std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) {
+  return MakeWin32SerialDevice(SystemCommApi(), clock);
+}

@@ -2,12 +2,14 @@
 // error mask before each read or write, what WriteFile's result means, and each way Open fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "serial/comm_api_win32.h"
 #include "serial/serial_port.h"
 #include "serial/serial_texts.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ struct DriverScript {
   bool openFails = false;
   bool getStateFails = false;
   bool setStateFails = false;
+  bool clearErrorFails = false;
+  bool readFails = false;
   DWORD error = 0;             // GetLastError after a failing call
   DWORD errorMask = 0;         // ClearCommError's mask
   std::vector<uint8_t> input;  // bytes ReadFile gives
@@ -63,12 +67,14 @@ class ScriptedComm final : public CommApi {
   }
   BOOL ClearError(HANDLE, DWORD* errors, COMSTAT*) override {
     m_s.calls.push_back("ClearCommError");
+    if (m_s.clearErrorFails) return FALSE;
     *errors = m_s.errorMask;
     return TRUE;
   }
   BOOL Read(HANDLE, void* buffer, DWORD length, DWORD* read) override {
     m_s.calls.push_back("ReadFile");
     *read = 0;
+    if (m_s.readFails) return FALSE;
     if (length >= 1 && !m_s.input.empty()) {
       *static_cast<uint8_t*>(buffer) = m_s.input.front();
       m_s.input.erase(m_s.input.begin());
@@ -298,6 +304,57 @@ TEST_F(Win32DeviceTest, WriteReportsWhatWriteFileWrote) {
     script.writeResult = c.result;
     script.writeCount = c.count;
     EXPECT_EQ(device->Write(frame, sizeof frame), c.expected);
+  }
+}
+
+// A USB adapter pulled out: its driver fails every call with one of a few errors. The device
+// tells that from a line error (an aborted read) and from a time-out, and stays gone until it
+// is closed; reads after that wait out the read bound on the device's clock.
+TEST(Win32DeviceGoneTest, FailedCallsWithTheErrorsOfARemovedDeviceMeanGone) {
+  struct Case {
+    const char* title;
+    bool readFails;
+    bool clearErrorFails;
+    bool getStateFails;
+    DWORD error;
+    bool gone;
+  };
+  const Case cases[] = {
+      {"read: device not connected", true, false, false, ERROR_DEVICE_NOT_CONNECTED, true},
+      {"read: bad command", true, false, false, ERROR_BAD_COMMAND, true},
+      {"read: aborted after a line error", true, false, false, ERROR_OPERATION_ABORTED, false},
+      {"error mask: access denied", false, true, false, ERROR_ACCESS_DENIED, true},
+      {"state: device removed", false, false, true, ERROR_DEVICE_REMOVED, true},
+      {"state: invalid parameter", false, false, true, ERROR_INVALID_PARAMETER, false},
+      {"read time-out", false, false, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    DriverScript script;
+    script.driverDcb = BusyDriverDcb();
+    VirtualClock clock;
+    SerialPort port(L"COM3", MakeWin32SerialDevice(std::make_unique<ScriptedComm>(script), clock));
+    ASSERT_EQ(port.Open(), 0);
+    EXPECT_FALSE(port.DeviceGone());
+    script.readFails = c.readFails;
+    script.clearErrorFails = c.clearErrorFails;
+    script.getStateFails = c.getStateFails;
+    script.error = c.error;
+    uint8_t byte = 0;
+    EXPECT_EQ(port.ReadOneByte(&byte), 0);
+    EXPECT_EQ(port.DeviceGone(), c.gone);
+    const int64_t start = clock.NowMs();
+    script.calls.clear();
+    EXPECT_EQ(port.ReadOneByte(&byte), 0);
+    if (c.gone) {
+      EXPECT_EQ(clock.NowMs() - start, 300);
+      EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "ReadFile"), 0);
+    }
+    port.Close();
+    EXPECT_EQ(port.DeviceGone(), c.gone);
+    script.readFails = script.clearErrorFails = script.getStateFails = false;
+    ASSERT_EQ(port.Open(), 0);
+    EXPECT_FALSE(port.DeviceGone());
   }
 }
 

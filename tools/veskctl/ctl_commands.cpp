@@ -134,7 +134,7 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
       }
     }
   });
-  ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink, run.env.stop);
+  const bool deviceGone = ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink, run.env.stop) == 1;
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
@@ -142,7 +142,12 @@ PortOutcome RunMonitor(PortRun& run, ModemClient& client) {
   wake.notify_all();
   watcher.join();
   PortOutcome o;
-  if (run.env.stop && run.env.stop->Requested()) o.error = CtlError{"stopped", ctl_texts::STOPPED, EXIT_FAILED, {}};
+  if (run.env.stop && run.env.stop->Requested()) {
+    o.error = CtlError{"stopped", ctl_texts::STOPPED, EXIT_FAILED, {}};
+  } else if (deviceGone) {
+    client.SetStatus(operation_texts::DEVICE_GONE);
+    o.error = CtlError{"device_gone", operation_texts::DEVICE_GONE, EXIT_FAILED, {}};
+  }
   return o;
 }
 
@@ -436,7 +441,14 @@ PortOutcome RunOnPort(PortRun& run) {
         o = RunOperation(run, client, info, status);
       }
       port.Close();
-      if (o.error && o.error->code == "no_answer") {
+      if (o.error && port.DeviceGone()) {
+        // The device went away under the command: its own failure text, then a line that
+        // says why (the monitor's failure text says it already).
+        o.error->code = "device_gone";
+        o.error->exit = EXIT_FAILED;
+        o.error->hint.clear();
+        if (o.error->text != operation_texts::DEVICE_GONE) o.error->hint = ToUtf8(operation_texts::DEVICE_GONE);
+      } else if (o.error && o.error->code == "no_answer") {
         const std::string settings = LineSettingsText(request.line);
         if (line->BytesReceived() == 0)
           o.error->hint = Format(HINT_SILENT_LINE, settings);
