@@ -55,16 +55,24 @@ TEST_P(VeskDeviceGoneE2eTest, CommandEndsAtOnceAndSaysTheDeviceWentAway) {
   EXPECT_EQ(r.err.find("таймаут ожидания ответа"), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, VeskDeviceGoneE2eTest,
-    ::testing::Values(GoneCase{"Read", {"--silent", "0x0A"}, {"read"}, "чтение серийного номера",
-                               "ошибка чтения: нет ответа на команду чтения серийного номера"},
-                      GoneCase{"TableClear", {"--silent", "0x85"}, {"table-clear"}, "выдача команды INFO TABLE CLEAR",
-                               "ошибка чтения: нет ответа на команду INFO TABLE CLEAR"},
-                      GoneCase{"Exclude", {"--silent", "0x8A"}, {"exclude", "200000002"}, "выдача команды LEAVE NET",
-                               "ошибка чтения: нет ответа(1) на команду LEAVE NET"},
-                      GoneCase{"Monitor", {}, {"monitor"}, "мониторинг", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, VeskDeviceGoneE2eTest,
+                         ::testing::Values(GoneCase{"Read",
+                                                    {"--silent", "0x0A"},
+                                                    {"read"},
+                                                    "чтение серийного номера",
+                                                    "ошибка чтения: нет ответа на команду чтения серийного номера"},
+                                           GoneCase{"TableClear",
+                                                    {"--silent", "0x85"},
+                                                    {"table-clear"},
+                                                    "выдача команды INFO TABLE CLEAR",
+                                                    "ошибка чтения: нет ответа на команду INFO TABLE CLEAR"},
+                                           GoneCase{"Exclude",
+                                                    {"--silent", "0x8A"},
+                                                    {"exclude", "200000002"},
+                                                    "выдача команды LEAVE NET",
+                                                    "ошибка чтения: нет ответа(1) на команду LEAVE NET"},
+                                           GoneCase{"Monitor", {}, {"monitor"}, "мониторинг", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VeskE2eTest, DeviceGoneInJson) {
   StartSim({"--silent", "0x85"});

@@ -9,5 +9,3 @@
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // Makes the console show UTF-8 output (Windows: its output code page); nothing elsewhere.
 void UseUtf8Console();
-// Calls `onStop` when the user asks the program to stop (Ctrl+C, SIGINT, SIGTERM).
-void OnStopRequest(void (*onStop)());

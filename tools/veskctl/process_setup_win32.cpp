@@ -4,18 +4,6 @@
 #include "core/text_convert.h"
 #include "process_setup.h"
 
-namespace {
-
-void (*g_onStop)() = nullptr;
-
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  if (g_onStop) g_onStop();
-  return TRUE;
-}
-
-}  // namespace
-
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -30,9 +18,4 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 void UseUtf8Console() {
   SetConsoleOutputCP(CP_UTF8);
   SetConsoleCP(CP_UTF8);
-}
-
-void OnStopRequest(void (*onStop)()) {
-  g_onStop = onStop;
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }

@@ -1,0 +1,49 @@
+// veskctl's Ctrl-C and SIGTERM handling in a child process: the first signal only asks for a
+// stop (the process goes on), a second one ends the process at once with its exit status.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/stop_request.h"
+#include "stop_signals.h"
+
+namespace {
+
+TEST(StopSignalsTest, FirstSignalOnlyAsksForAStopSecondEndsAtOnce) {
+  struct Case {
+    int first;
+    int second;
+    int exitStatus;
+  };
+  for (const Case& c : {Case{SIGINT, SIGINT, 130}, Case{SIGTERM, SIGINT, 130}, Case{SIGINT, SIGTERM, 143}}) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(report[0]);
+      StopRequest stop;
+      InstallStopSignals(stop);
+      raise(c.first);
+      // Still running: tell what the first signal did.
+      const char seen = stop.Requested() && stop.Cause() == c.first ? 'y' : 'n';
+      if (write(report[1], &seen, 1) != 1) _exit(98);
+      raise(c.second);
+      _exit(99);  // not reached: the second signal ends the process
+    }
+    close(report[1]);
+    char seen = 0;
+    EXPECT_EQ(read(report[0], &seen, 1), 1);
+    close(report[0]);
+    EXPECT_EQ(seen, 'y');
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitStatus);
+  }
+}
+
+}  // namespace
