@@ -1,11 +1,15 @@
 #include "session/port_lease.h"
 
+#include "core/status_line.h"
 #include "modem/modem_client.h"
+#include "modem/operation_texts.h"
 #include "session/session.h"
 
 PortLease::PortLease(Session& session) : m_session(session), m_held(session.OpenPort() == 0) {}
 
-PortLease::~PortLease() { m_session.ReleasePort(); }
+PortLease::~PortLease() {
+  if (m_session.ReleasePort()) m_session.Status().SetText(operation_texts::DEVICE_GONE);
+}
 
 SessionClient::SessionClient(Session& session, const std::atomic<int>* cancel) : m_session(session) {
   std::lock_guard<std::mutex> lock(session.m_clientLock);

@@ -5,7 +5,9 @@ class ModemClient;
 class Session;
 
 // The line for one operation, for the length of a scope: the port opened from the connection
-// choice at the start (its text in the status line), released at the end.
+// choice at the start (its text in the status line), released at the end. When the port's
+// device had gone (unplugged) by then, the status line says so last, after the operation's
+// own failure texts.
 class PortLease {
  public:
   explicit PortLease(Session& session);

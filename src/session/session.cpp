@@ -97,18 +97,21 @@ void Session::ReadThenHold(const std::function<int(ModemClient&)>& readAndShow) 
 }
 
 void Session::HoldLineWithKeepAlive() {
+  // The device's loss is looked at without reading, so it is seen within one sleep step
+  // rather than at the next exchange.
+  const auto held = [this] { return m_readerRun == 1 && !m_port->DeviceGone(); };
   for (;;) {
     for (int i = 0; i < m_keepAliveSleeps; ++i) {
       m_clock->SleepMs(KEEP_ALIVE_STEP_MS);
-      if (m_readerRun != 1) break;
+      if (!held()) return;
     }
-    if (m_readerRun != 1) return;
     {
       SessionClient client(*this);
       static_cast<void>(client->KeepAlive());  // a failed exchange only shows its wait's texts
+      if (m_port->DeviceGone()) return;
       m_clock->SleepMs(KEEP_ALIVE_STEP_MS);
     }
-    if (m_readerRun != 1) return;
+    if (!held()) return;
   }
 }
 
@@ -126,10 +129,13 @@ int Session::OpenPort() {
   return 1;
 }
 
-void Session::ReleasePort() {
-  if (!m_port) return;
+bool Session::ReleasePort() {
+  if (!m_port) return false;
   if (m_port->IsOpen()) m_port->Close();
+  // Closing keeps what the device told before it went.
+  const bool gone = m_port->DeviceGone();
   m_port.reset();
+  return gone;
 }
 
 void Session::ClosePortForExit() {

@@ -88,15 +88,16 @@ class Session {
   // request; then the port released. Without a port only the controls come back.
   void ReadThenHold(const std::function<int(ModemClient&)>& readAndShow);
   // The keep-alive loop: one KeepAlive exchange about every ten seconds on the held port,
-  // each with a fresh client, until m_readerRun is no longer 1 (looked at after every
-  // 100 ms sleep and after each exchange).
+  // each with a fresh client, until m_readerRun is no longer 1 or the port's device has gone
+  // (both looked at after every 100 ms sleep and after each exchange).
   void HoldLineWithKeepAlive();
 
   // The port of the running operation. OpenPort makes it from the connection choice, opens it
   // and writes its success or failure text; 0 or 1 (on failure there is no port).
   int OpenPort();
   // Closes the port if it is open (restoring the line settings found at opening) and destroys it.
-  void ReleasePort();
+  // True when the port's device had gone (unplugged) by then; the caller tells the user.
+  bool ReleasePort();
   // Closes the port if it is open, without waiting for anybody: the program is about to end.
   void ClosePortForExit();
   bool HasPort() const { return m_port != nullptr; }
