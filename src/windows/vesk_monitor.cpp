@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -99,12 +100,15 @@ void veskMonitor::StartMonitoring() {
   ItemAs<QPushButton>(IDC_MONITOR_STOP)->setEnabled(true);
   m_session.StopWorkers();
   m_monitoring = 1;
+  ++m_run;
   m_stopRequested = 0;
   m_workerIdle = 0;
-  m_session.StartWorker(m_workerIdle, [this] { MonitorWorker(this); });
+  m_session.StartWorker(m_workerIdle, [this, run = m_run] { MonitorWorker(this, run); });
 }
 
 void veskMonitor::StopMonitoring() {
+  // An ending the worker has queued meanwhile is for a run that is over.
+  ++m_run;
   ItemAs<QPushButton>(IDC_MONITOR_START)->setEnabled(true);
   ItemAs<QPushButton>(IDC_MONITOR_STOP)->setEnabled(false);
   m_stopRequested = 1;
@@ -114,22 +118,30 @@ void veskMonitor::StopMonitoring() {
   m_session.WaitUntilIdle(m_workerIdle, WORKER_POLL_MS, [this] { m_session.StopListening(); });
   // Every event the listener received is in the list before monitoring counts as stopped.
   m_rows->Flush();
-  m_session.ReleasePort();
+  const bool deviceGone = m_session.ReleasePort();
   m_session.SetControlsEnabled(true);
-  m_session.Status().SetText(window_texts::MONITORING_STOPPED);
+  m_session.Status().SetText(deviceGone ? operation_texts::DEVICE_GONE : window_texts::MONITORING_STOPPED);
   m_monitoring = 0;
+}
+
+void veskMonitor::EndMonitoringOnDeviceLoss(int run) {
+  if (run == m_run && m_monitoring == 1) StopMonitoring();
 }
 
 void veskMonitor::ClearEvents() { m_rows->Clear(); }
 
-// The port stays open when the worker ends; StopMonitoring releases it.
-int veskMonitor::MonitorWorker(veskMonitor* window) {
+// The port stays open when the worker ends; StopMonitoring releases it. When the listener ends
+// because the device has gone, the UI thread is asked to end monitoring as "Останов" does; it
+// is not waited for, since that ending waits for this worker.
+int veskMonitor::MonitorWorker(veskMonitor* window, int run) {
   Session& session = window->m_session;
   session.SetControlsEnabled(false);
   // On failure the window stays running with the port not opened, until "Останов".
   if (session.OpenPort() != 0) return 0;
   session.Status().SetText(operation_texts::MONITORING);
   SessionClient client(session, &window->m_stopRequested);
-  if (client) ListenForEvents(client->m_port, client->m_listening, client->m_clock, *window->m_rows);
+  if (client && ListenForEvents(client->m_port, client->m_listening, client->m_clock, *window->m_rows) == 1)
+    QMetaObject::invokeMethod(
+        window, [window, run] { window->EndMonitoringOnDeviceLoss(run); }, Qt::QueuedConnection);
   return 0;
 }

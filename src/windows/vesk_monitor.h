@@ -30,8 +30,12 @@ class veskMonitor : public TemplateDialog {
 
   void StartMonitoring();  // "Запуск"
   void StopMonitoring();   // "Останов", and closing the window while monitoring
-  void ClearEvents();      // "Очистить"
-  static int MonitorWorker(veskMonitor* window);
+  // The worker's listener ended because the port's device had gone: monitoring `run` ends as
+  // by "Останов", unless it has already ended (UI thread, queued by the worker).
+  void EndMonitoringOnDeviceLoss(int run);
+  void ClearEvents();  // "Очистить"
+  // `run` is the number of the monitoring run it serves.
+  static int MonitorWorker(veskMonitor* window, int run);
 
   // 1 when no monitor worker runs; cleared by "Запуск", set by the worker as its last act.
   std::atomic<int> m_workerIdle{1};
@@ -48,4 +52,7 @@ class veskMonitor : public TemplateDialog {
   // A stop asked for before the listener started keeps it from starting: the worker makes its
   // client only while this is 0, under the lock that guards the session's current client.
   std::atomic<int> m_stopRequested{0};
+  // Number of the monitoring run (UI thread): a new one at "Запуск", and again as monitoring
+  // stops, so an ending that a worker queued for a run that has already ended is dropped.
+  int m_run = 0;
 };
