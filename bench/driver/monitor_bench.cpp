@@ -125,8 +125,8 @@ void RunMonitorBench(BenchContext& context) {
   std::string text;
   long index = 0;
   while (std::getline(lines, text)) {
-    const bool start = index++ % 2 == 0;
-    if (text.find(start ? "Start" : "Error") == std::string::npos) ++result.outOfOrder;
+    const bool startExpected = index++ % 2 == 0;
+    if (text.find(startExpected ? "Start" : "Error") == std::string::npos) ++result.outOfOrder;
   }
   AddBurstFigures(context, "veskctl monitor", events, result);
   sim.Process().Stop();

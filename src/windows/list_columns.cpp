@@ -20,6 +20,6 @@ void SetUpColumns(QTreeWidget* list, std::span<const ListColumn> columns, int ba
   list->setColumnCount(static_cast<int>(headings.size()));
   list->setHeaderLabels(headings);
   list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-    list->setColumnWidth(i, ScaledColumnWidth(columns[i].width, baseUnitX));
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    list->setColumnWidth(static_cast<int>(i), ScaledColumnWidth(columns[i].width, baseUnitX));
 }

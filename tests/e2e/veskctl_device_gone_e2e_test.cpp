@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, VeskDeviceGoneE2eTest,
                                                     "выдача команды LEAVE NET",
                                                     "ошибка чтения: нет ответа(1) на команду LEAVE NET"},
                                            GoneCase{"Monitor", {}, {"monitor"}, "мониторинг", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VeskE2eTest, DeviceGoneInJson) {
   StartSim({"--silent", "0x85"});

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ExcludeTerminated", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGTERM, 143},
         StopCase{"MonitorInterrupted", {}, {"monitor"}, "мониторинг", "операция прервана", SIGINT, 130},
         StopCase{"MonitorTerminated", {}, {"monitor"}, "мониторинг", "операция прервана", SIGTERM, 143}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VeskE2eTest, StoppedCommandReportsItInJson) {
   StartSim({"--silent", "0x85"});

@@ -248,6 +248,6 @@ TEST_P(StopAtTheLossTest, EndsMonitoringOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StopAtTheLossTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ByClosingTheWindow" : "ByStop"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "ByClosingTheWindow" : "ByStop"; });
 
 }  // namespace

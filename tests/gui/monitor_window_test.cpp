@@ -117,18 +117,19 @@ TEST_F(MonitorWindowTest, InjectedEventsAppearAsRowsAndStopBringsTheControlsBack
 }
 
 TEST_F(MonitorWindowTest, EventsBackToBackAtTheLineRateAreAllShownInOrder) {
-  constexpr int EVENTS = 2000;
-  StartWith({"--line-rate", "--event-burst", std::to_string(EVENTS), "--event", "start:16", "--event", "error:8"});
+  constexpr int BURST_EVENTS = 2000;
+  StartWith(
+      {"--line-rate", "--event-burst", std::to_string(BURST_EVENTS), "--event", "start:16", "--event", "error:8"});
   ShowMonitor();
   Click(Monitor(), IDC_MONITOR_START);
   ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
   m_sim.Signal(SIGUSR1);
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= EVENTS; }, 120000))
+  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= BURST_EVENTS; }, 120000))
       << List()->topLevelItemCount() << " rows";
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
   const auto rows = Rows(List());
-  ASSERT_EQ(rows.size(), static_cast<size_t>(EVENTS));
+  ASSERT_EQ(rows.size(), static_cast<size_t>(BURST_EVENTS));
   for (size_t i = 0; i < rows.size(); ++i) {
     const bool start = i % 2 == 0;
     ASSERT_EQ(rows[i][1], start ? "Start" : "Error") << i;
@@ -163,7 +164,7 @@ TEST_P(StopRightAfterStartTest, KeepsTheListenerFromStarting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EventPeriods, StopRightAfterStartTest, ::testing::Values("150", "20"),
-                         [](const auto& info) { return std::string("Every") + info.param + "Ms"; });
+                         [](const auto& paramInfo) { return std::string("Every") + paramInfo.param + "Ms"; });
 
 TEST_F(MonitorWindowTest, StartEndsTheKeepAliveOfARead) {
   // Start events only: an error event during a response wait fails the read.

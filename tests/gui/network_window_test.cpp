@@ -153,7 +153,7 @@ TEST_P(BridgeTest, ResultTextMessageBoxAndRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BridgeTest, ::testing::ValuesIn(BRIDGE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(NetworkWindowTest, BridgeEndsTheKeepAliveOfAReadFirst) {
   StartWith({"--mode", "router", "--bridge-result", "1"});

@@ -119,7 +119,7 @@ TEST_P(PanIdKeyLayoutTest, FilterDecidesOnTheKeyNotOnTheCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PanIdKeyLayoutTest, ::testing::ValuesIn(LAYOUT_KEYS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ParameterFormTest, ReadPanIdShownAndEditedBackToKnown) {
   ShowReadRecord();
@@ -303,9 +303,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, WriteResultTest,
                          ::testing::Values(WriteResultCase{0, QMessageBox::Yes, "запись параметров завершена", true},
                                            WriteResultCase{1, QMessageBox::Yes, "текст плана записи", true},
                                            WriteResultCase{0, QMessageBox::No, "запись параметров завершена", false}),
-                         [](const ::testing::TestParamInfo<WriteResultCase>& info) {
-                           return "Result" + std::to_string(info.param.result) +
-                                  (info.param.answer == QMessageBox::Yes ? "Yes" : "No");
+                         [](const ::testing::TestParamInfo<WriteResultCase>& paramInfo) {
+                           return "Result" + std::to_string(paramInfo.param.result) +
+                                  (paramInfo.param.answer == QMessageBox::Yes ? "Yes" : "No");
                          });
 
 TEST_F(ParameterFormTest, NoQuestionWhenSelectionsAgree) {

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"PortWireOrder", [](ModemInfo& i) { EditPort(i, 128, 2, 4, 2, 255); },
                               &ModemClient::SetPortSettings, "3C 02 05 80 02 04 02 FF 7C 3E"},
                     FrameCase{"Save", [](ModemInfo&) {}, &ModemClient::SaveSettings, "3C 01 00 01 3E"}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FrameCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- judging the answer of one command ---
 
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    texts::SET_PORT_SETTINGS, L"нет ответа от координатора"},
         AnswerCase{"SaveDeviceError", &ModemClient::SaveSettings, CMD_SAVE, kDeviceError, 1, texts::SAVE_SETTINGS,
                    L"нет ответа от координатора"}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AnswerCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(SetCommandTest, WriteFailureSendsNothingAndDoesNotWait) {
   for (Command command : {&ModemClient::SetChannelList, &ModemClient::SetPanId, &ModemClient::SetPortSettings,
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                          i.m_panId = 0x1FFFF;
                        },
                        texts::INVALID_PAN_ID}),
-    [](const testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ValidationCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- the write plan ---
 
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"3C 03 02 00 FF FE 3E", kSave},
                  {texts::PLAN_PAN_ID, texts::SET_PAN_ID, texts::PLAN_SAVE, texts::SAVE_SETTINGS}}),
-    [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlanCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(WriteChangesTest, NothingChangedSendsNothing) {
   ClientFixture f;
@@ -509,6 +509,6 @@ INSTANTIATE_TEST_SUITE_P(
                         Frame(EVENT_DEVICE_ERROR, {0x01}),
                         {kChannels, kPanId, kPort, kSave},
                         L"нет синхронной реакции от PIM"}),
-    [](const testing::TestParamInfo<PlanFailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlanFailureCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

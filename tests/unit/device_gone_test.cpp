@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCommand{"SaveSettings", [](ModemClient& c) { return c.SaveSettings(); },
                                   modem_texts::SAVE_SETTINGS_NO_ANSWER, GONE_AT_MS},
                       GoneCommand{"KeepAlive", [](ModemClient& c) { return c.KeepAlive(); }, L"", GONE_AT_MS}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Gone between two steps: the next step sends nothing and ends on its no-answer path.
 TEST(DeviceGoneTest, NothingIsSentOnceTheDeviceHasGone) {

@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(i.m_devicePortStopBits, 2);
                      EXPECT_EQ(i.m_devicePortTimeout, 255);
                    }}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Each read alone: a silent modem gives its no-answer text and leaves the record as it was.
 TEST(SingleReadTest, NoAnswerLeavesTheRecordAndShowsTheReadsText) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0x3C, 0x3E, 0x3C, 0x4A, 0x00, 0x4A, 0x3E},
                      L"",
                      L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(WaitResponseTest, SilentModemTimesOutWithProgressAndPause) {
   ClientFixture f;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BoundedWaitTest,
                          ::testing::Values(RestartingLine{"RebootLoop", 2, Frame('M', {0}), 500},
                                            RestartingLine{"RebootLoopDuringTheTableClear", 100, Frame('M', {0}), 500},
                                            RestartingLine{"ForeignFramesOfAWrongRate", 2, Frame(0x49, {1, 2, 3}), 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(WaitResponseTest, AnAnswerThatRestartsKeptWithinTheBoundStillCounts) {
   // The restart rule holds for normal traffic: an event at 1.5 s gives the answer until 3.5 s.

@@ -143,7 +143,7 @@ TEST_F(PtyPortTest, DestroyingAnOpenPortRestoresTheEarlierSettings) {
 TEST_F(PtyPortTest, HardwareFlowControlAndModemControlStayAsFound) {
   KernelLineSettings found = m_before;
   found.cflag |= CRTSCTS | CLOCAL;
-  found.cflag &= ~HUPCL;
+  found.cflag &= ~uint32_t{HUPCL};
   ASSERT_EQ(WriteKernelLineSettings(m_slave, found), 0);
   auto port = MakePort({9600, Parity::NONE, 8, StopBits::ONE});
   ASSERT_EQ(port->Open(), 0) << port->LastOpenError();

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      modem_texts::LEAVE_NET_NO_ANSWER_1},
                       StoppedCommand{"SaveSettings", [](ModemClient& c) { return c.SaveSettings(); },
                                      modem_texts::SAVE_SETTINGS_NO_ANSWER}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(StopRequestTest, StoppedClientSendsNoFurtherRequest) {
   ClientFixture f;

@@ -33,7 +33,7 @@ TEST(VeskctlValuesTest, ChannelLists) {
     EXPECT_EQ(ErrorOf([&] { ParseChannelList(bad); }), "ошибка в списке частотных диапазонов") << bad;
 
   EXPECT_EQ(ChannelsOfMask(0x800 | 0x2000 | 0x4000000), (std::vector<int>{1, 3, 16}));
-  EXPECT_EQ(ChannelListText(ParseChannelList("1,3,5-8,10,11")), "1,3,5-8,10,11");
+  EXPECT_EQ(ChannelListText(static_cast<uint32_t>(ParseChannelList("1,3,5-8,10,11"))), "1,3,5-8,10,11");
   EXPECT_EQ(ChannelListText(0x7FFF800), "1-16");
 }
 
