@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_process.h"
@@ -29,13 +30,31 @@ struct GoneCase {
   std::string failureLine;  // the command's own failure text, before the device line
 };
 
-class VeskDeviceGoneE2eTest : public VeskE2eTest, public ::testing::WithParamInterface<GoneCase> {};
+class DeviceGoneE2eTest : public VeskE2eTest {
+ protected:
+  // The status text comes before the request is written: the modem is killed only once the
+  // request has reached it, so that the command is in its wait (a modem gone before the write
+  // ends the command with the write's failure text instead).
+  bool WaitUntilTheModemHasTheRequest() {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(HUNG_PROGRAM_BOUND_MS);
+    while (RequestsSeen() == 0) {
+      if (std::chrono::steady_clock::now() > bound) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+};
+
+class VeskDeviceGoneE2eTest : public DeviceGoneE2eTest, public ::testing::WithParamInterface<GoneCase> {};
 
 TEST_P(VeskDeviceGoneE2eTest, CommandEndsAtOnceAndSaysTheDeviceWentAway) {
   const GoneCase& c = GetParam();
   StartSim(c.simArgs);
   auto ctl = StartCtl(c.ctlArgs);
   ASSERT_TRUE(ctl->WaitForErrLine(c.waitingLine)) << ctl->Finish(0).err;
+  if (!c.failureLine.empty()) {
+    ASSERT_TRUE(WaitUntilTheModemHasTheRequest()) << m_sim->Log();
+  }
   const auto lost = std::chrono::steady_clock::now();
   m_sim->Stop(SIGKILL);
   const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
@@ -74,10 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, VeskDeviceGoneE2eTest,
                                            GoneCase{"Monitor", {}, {"monitor"}, "мониторинг", ""}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST_F(VeskE2eTest, DeviceGoneInJson) {
+TEST_F(DeviceGoneE2eTest, DeviceGoneInJson) {
   StartSim({"--silent", "0x85"});
   auto ctl = StartCtl({"--json", "table-clear"});
   ASSERT_TRUE(ctl->WaitForErrLine("выдача команды INFO TABLE CLEAR")) << ctl->Finish(0).err;
+  ASSERT_TRUE(WaitUntilTheModemHasTheRequest()) << m_sim->Log();
   m_sim->Stop(SIGKILL);
   const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
   EXPECT_EQ(r.exitCode, 1) << r.err;
