@@ -11,6 +11,9 @@
 #include <QTest>
 
 #include "app/veskconfig_dlg.h"
+#include "resources/resource_ids.h"
+#include "windows/vesk_addons_dlg.h"
+#include "windows/vesk_info_table_dlg.h"
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer timer;
@@ -76,3 +79,14 @@ QString ItemText(CveskConfigDlg& dlg, int id) {
 }
 
 int ComboIndex(CveskConfigDlg& dlg, int id) { return dlg.ItemAs<QComboBox>(id)->currentIndex(); }
+
+bool OperationControlsAre(CveskConfigDlg& main, bool enabled) {
+  const auto same = [enabled](TemplateDialog& window, int id) { return window.Item(id)->isEnabled() == enabled; };
+  for (int id : {IDC_READ, IDC_WRITE, IDC_MONITOR, IDC_NET_START, IDC_ADDONS, IDC_INFO_TABLE, IDC_PAN_ID})
+    if (!same(main, id)) return false;
+  for (int id : {IDC_BRIDGE_SET, IDC_NET_READ})
+    if (!same(*main.m_addons, id)) return false;
+  for (int id : {IDC_TABLE_REFRESH, IDC_ROUTER_LIST})
+    if (!same(*main.m_infoTable, id)) return false;
+  return true;
+}

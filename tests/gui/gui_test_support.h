@@ -33,6 +33,10 @@ class TempConfigHome {
   ScopedEnv m_env;
 };
 
+// The operation controls of the main window, the network window and the table window, all in
+// the state `enabled`.
+bool OperationControlsAre(CveskConfigDlg& main, bool enabled);
+
 // Serves the event loop until `condition` holds or `timeoutMs` passes; true if it holds.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

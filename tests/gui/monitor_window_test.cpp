@@ -42,16 +42,7 @@ class MonitorWindowTest : public SimWindowTest {
     return IsEnabled(Monitor(), IDC_MONITOR_START) && !IsEnabled(Monitor(), IDC_MONITOR_STOP) &&
            Monitor().m_monitoring == 0;
   }
-  // The operation controls of the three windows, all in the same state.
-  bool OperationControls(bool enabled) {
-    for (int id : {IDC_READ, IDC_WRITE, IDC_MONITOR, IDC_NET_START, IDC_ADDONS, IDC_INFO_TABLE, IDC_PAN_ID})
-      if (IsEnabled(Main(), id) != enabled) return false;
-    for (int id : {IDC_BRIDGE_SET, IDC_NET_READ})
-      if (IsEnabled(*Main().m_addons, id) != enabled) return false;
-    for (int id : {IDC_TABLE_REFRESH, IDC_ROUTER_LIST})
-      if (IsEnabled(*Main().m_infoTable, id) != enabled) return false;
-    return true;
-  }
+  bool OperationControls(bool enabled) { return OperationControlsAre(Main(), enabled); }
   // After "Останов": the line is free, the controls are back, "..." in the status line.
   void ExpectStopped() {
     EXPECT_TRUE(Idle());
