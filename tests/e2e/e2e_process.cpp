@@ -54,6 +54,17 @@ pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const
   return pid;
 }
 
+// The state and signal lines of /proc/<pid>/status: pending, blocked, ignored and caught
+// signals as the system holds them.
+std::string SignalLines(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line, lines;
+  while (std::getline(in, line))
+    if (line.rfind("State:", 0) == 0 || line.rfind("Sig", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+      lines += line + "\n";
+  return lines;
+}
+
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 int64_t NowMs() {
@@ -130,8 +141,14 @@ bool RunningProgram::WaitForErrLine(const std::string& line, int boundMs) {
 }
 
 void RunningProgram::Signal(int signal) {
+  // What it printed up to now: a failure report then says whether it was still waiting.
+  Collect(0);
   m_signalledAtMs = NowMs();
-  if (m_pid > 0) kill(m_pid, signal);
+  const int sent = m_pid > 0 ? kill(m_pid, signal) : -1;
+  const int sendError = errno;
+  m_signalReport = "kill(" + std::to_string(m_pid) + ", " + std::to_string(signal) + ") = " + std::to_string(sent) +
+                   (sent != 0 ? std::string(" (") + std::strerror(sendError) + ")" : "") + "\n" + SignalLines(m_pid) +
+                   "stderr until then:\n" + m_result.err;
 }
 
 ProgramResult RunningProgram::Finish(int boundMs) {

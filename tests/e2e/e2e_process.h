@@ -40,6 +40,9 @@ class RunningProgram {
   ProgramResult Finish(int boundMs);
   // Milliseconds from the last Signal to its end, as Finish saw them.
   int64_t MsFromSignalToEnd() const { return m_msFromSignal; }
+  // What the last Signal found, for a failure message: whether the signal could be sent, the
+  // program's signal masks and state as the system showed them just after, and its stderr so far.
+  const std::string& SignalReport() const { return m_signalReport; }
 
  private:
   // Reads what is there within `waitMs`; false once both streams have ended.
@@ -50,6 +53,7 @@ class RunningProgram {
   ProgramResult m_result;
   int64_t m_signalledAtMs = -1;
   int64_t m_msFromSignal = -1;
+  std::string m_signalReport;
 };
 
 // A temporary folder, removed with everything in it at the end.

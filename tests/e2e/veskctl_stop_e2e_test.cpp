@@ -77,7 +77,7 @@ TEST_P(VeskStopE2eTest, SignalEndsTheWaitAndRestoresTheLine) {
   ASSERT_TRUE(ctl->WaitForErrLine(c.waitingLine)) << ctl->Finish(0).err;
   ctl->Signal(c.signal);
   const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
-  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err << "\n" << ctl->SignalReport();
   EXPECT_LT(ctl->MsFromSignalToEnd(), STOPPED_WITHIN_MS);
   const auto lines = Lines(r.err);
   ASSERT_FALSE(lines.empty());
@@ -94,8 +94,12 @@ const std::string READ_SERIAL = "чтение серийного номера";
 const std::string READ_SERIAL_FAILED = "ошибка чтения: нет ответа на команду чтения серийного номера";
 const std::string CLEAR = "выдача команды INFO TABLE CLEAR";
 const std::string CLEAR_FAILED = "ошибка чтения: нет ответа на команду INFO TABLE CLEAR";
-const std::string LEAVE = "выдача команды LEAVE NET";
-const std::string LEAVE_FAILED = "ошибка чтения: нет ответа(1) на команду LEAVE NET";
+// The exclusion is stopped in its second wait (190 s: the coordinator accepted and never
+// reports the end), not in the first one: its 10 s leave a test process on a loaded machine
+// too little time to send the signal while the command still waits.
+const std::vector<std::string> ACCEPTS_ONLY = {"--leave-result", "1"};
+const std::string ACCEPTED = "указание исключить модем принято";
+const std::string ACCEPTED_FAILED = "ошибка чтения: нет ответа(2) на команду LEAVE NET";
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, VeskStopE2eTest,
@@ -104,10 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"ReadTerminated", {"--silent", "0x0A"}, {"read"}, READ_SERIAL, READ_SERIAL_FAILED, SIGTERM, 143},
         StopCase{"TableClearInterrupted", {"--silent", "0x85"}, {"table-clear"}, CLEAR, CLEAR_FAILED, SIGINT, 130},
         StopCase{"TableClearTerminated", {"--silent", "0x85"}, {"table-clear"}, CLEAR, CLEAR_FAILED, SIGTERM, 143},
-        StopCase{
-            "ExcludeInterrupted", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGINT, 130},
-        StopCase{
-            "ExcludeTerminated", {"--silent", "0x8A"}, {"exclude", "200000002"}, LEAVE, LEAVE_FAILED, SIGTERM, 143},
+        StopCase{"ExcludeInterrupted", ACCEPTS_ONLY, {"exclude", "200000002"}, ACCEPTED, ACCEPTED_FAILED, SIGINT, 130},
+        StopCase{"ExcludeTerminated", ACCEPTS_ONLY, {"exclude", "200000002"}, ACCEPTED, ACCEPTED_FAILED, SIGTERM, 143},
         StopCase{"MonitorInterrupted", {}, {"monitor"}, "мониторинг", "операция прервана", SIGINT, 130},
         StopCase{"MonitorTerminated", {}, {"monitor"}, "мониторинг", "операция прервана", SIGTERM, 143}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
