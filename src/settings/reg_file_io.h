@@ -13,7 +13,8 @@ enum class FileReadResult { OK, MISSING, FAILED };
 [[nodiscard]] FileReadResult ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 // Changes a file so that concurrent writers lose nothing: creates the file's folder when
-// missing, takes an exclusive advisory lock on the folder (waiting up to about two seconds),
+// missing, takes an exclusive advisory lock on the folder (waiting while other writers go on
+// changing the file, up to about two seconds once it stays the same, see LockPatience),
 // reads the file and hands its bytes to `edit` (nullptr when the file does not exist yet).
 // When `edit` returns new bytes that differ from the old ones, they go to a temporary file in
 // the same folder, which is flushed to disk and renamed over the file. Returns false when the

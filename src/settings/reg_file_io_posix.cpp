@@ -11,10 +11,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "settings/lock_patience.h"
+
 namespace {
 
 constexpr off_t MAX_FILE_SIZE = 4 * 1024 * 1024;
-constexpr auto LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
 
 class FileDescriptor {
@@ -52,10 +53,24 @@ bool MakeFolders(const std::string& folder) {
   return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool LockFolder(int folderFd) {
-  const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The store file as a waiting writer sees it: every edit puts a new file (a new inode) in place.
+LockPatience::Stamp StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {true, static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool LockFolder(int folderFd, const std::string& path) {
+  LockPatience patience(SteadyMs(), StampOf(path));
   while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return false;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (!patience.KeepWaiting(SteadyMs(), StampOf(path))) return false;
     std::this_thread::sleep_for(LOCK_RETRY);
   }
   return true;
@@ -155,7 +170,7 @@ bool EditFileLocked(const std::string& path, const FileEdit& edit) {
   const std::string folder = ParentFolder(path);
   if (!MakeFolders(folder)) return false;
   FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.Get() < 0 || !LockFolder(folderFd.Get())) return false;  // closing the folder unlocks it
+  if (folderFd.Get() < 0 || !LockFolder(folderFd.Get(), path)) return false;  // closing the folder unlocks it
   RemoveAbandonedTemporaries(folderFd.Get(), path.substr(path.find_last_of('/') + 1));
 
   std::vector<uint8_t> old;

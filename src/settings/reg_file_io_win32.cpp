@@ -8,29 +8,42 @@
 
 #include "core/file_handle_win32.h"
 #include "core/text_convert.h"
+#include "settings/lock_patience.h"
 #include "settings/reg_file_io.h"
 
 namespace {
 
 constexpr LONGLONG MAX_FILE_SIZE = 4 * 1024 * 1024;
-constexpr auto LOCK_WAIT = std::chrono::seconds(2);
 constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
 
 std::wstring Wide(const std::string& path) { return FromUtf8(path); }
 
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The store file as a waiting writer sees it: every edit puts a new file in place, written
+// just now.
+LockPatience::Stamp StampOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return {};
+  const uint64_t changed = (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  return {true, 0, (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, static_cast<int64_t>(changed)};
+}
+
 // The lock: a file beside the store that one writer at a time holds open without sharing; it
 // goes away when its holder closes it.
-HANDLE TakeLock(const std::wstring& lockPath) {
-  const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
+HANDLE TakeLock(const std::wstring& storePath) {
+  const std::wstring lockPath = storePath + L".lock";
+  LockPatience patience(SteadyMs(), StampOf(storePath));
   for (;;) {
     HANDLE handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return handle;
     const DWORD err = GetLastError();
-    if ((err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) ||
-        std::chrono::steady_clock::now() >= deadline) {
-      return INVALID_HANDLE_VALUE;
-    }
+    if (err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) return INVALID_HANDLE_VALUE;
+    if (!patience.KeepWaiting(SteadyMs(), StampOf(storePath))) return INVALID_HANDLE_VALUE;
     std::this_thread::sleep_for(LOCK_RETRY);
   }
 }
@@ -94,7 +107,7 @@ bool EditFileLocked(const std::string& path, const FileEdit& edit) {
   std::error_code error;
   if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error) return false;
   if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return false;
-  FileHandle lock(TakeLock(widePath + L".lock"));
+  FileHandle lock(TakeLock(widePath));
   if (!lock.Valid()) return false;
 
   std::vector<uint8_t> old;
