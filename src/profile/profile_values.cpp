@@ -206,8 +206,10 @@ WriteValues ParseProfile(const std::string& jsonText) {
     if (!channels.is_array() || channels.empty())
       throw ValueError(KeyMessage("channels", modem_texts::INVALID_CHANNEL_LIST));
     std::string list;
-    for (const auto& channel : channels)
-      list += (list.empty() ? "" : ",") + ValueText(channel, "channels", modem_texts::INVALID_CHANNEL_LIST);
+    for (const auto& channel : channels) {
+      if (!list.empty()) list += ',';
+      list += ValueText(channel, "channels", modem_texts::INVALID_CHANNEL_LIST);
+    }
     v.channelMask = ForKey("channels", [&] { return ParseChannelList(list); });
   } else if (Given(j, "channelMask")) {
     const json& mask = j["channelMask"];

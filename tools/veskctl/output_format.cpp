@@ -94,7 +94,10 @@ std::string NetworkStateText(const ModemInfo& info, bool complete) {
   lines.Add(ctl_texts::LABEL_COORDINATOR_MAC, info.m_coordinatorMac);
   lines.Add(ctl_texts::LABEL_NEIGHBOURS, info.m_neighbourCount);
   std::string blackList;
-  for (int32_t entry : info.m_blackList) blackList += (blackList.empty() ? "" : " ") + HexWord(entry);
+  for (int32_t entry : info.m_blackList) {
+    if (!blackList.empty()) blackList += ' ';
+    blackList += HexWord(entry);
+  }
   // An empty black list that was read is shown as empty, not as "not obtained".
   if (complete && blackList.empty()) return lines.Text() + ToUtf8(ctl_texts::LABEL_BLACK_LIST) + ":\n";
   lines.Add(ctl_texts::LABEL_BLACK_LIST, complete ? blackList : std::string());
@@ -200,7 +203,10 @@ std::string PortsText(const std::vector<PortListing>& ports) {
       line += "  " + d.usb->vendorId + ":" + d.usb->productId;
       for (const std::string* part : {&d.usb->manufacturer, &d.usb->product})
         if (!part->empty()) line += " " + *part;
-      if (!d.usb->serialNumber.empty()) line += " " + ToUtf8(ctl_texts::LABEL_USB_SERIAL) + " " + d.usb->serialNumber;
+      if (!d.usb->serialNumber.empty()) {
+        line += ' ';
+        line += ToUtf8(ctl_texts::LABEL_USB_SERIAL) + " " + d.usb->serialNumber;
+      }
     }
     if (!d.byId.empty()) line += "  " + d.byId;
     text += line + "\n";
