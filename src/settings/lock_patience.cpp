@@ -10,3 +10,14 @@ bool LockPatience::KeepWaiting(int64_t nowMs, const Stamp& stamp) {
   }
   return nowMs - m_lastChangeMs < STILL_MS && nowMs - m_startMs < LONGEST_MS;
 }
+
+bool TakeLockPatiently(Clock& clock, const std::function<LockAttempt()>& attempt,
+                       const std::function<LockPatience::Stamp()>& stampOfStore) {
+  LockPatience patience(clock.NowMs(), stampOfStore());
+  for (;;) {
+    const LockAttempt result = attempt();
+    if (result != LockAttempt::BUSY) return result == LockAttempt::TAKEN;
+    if (!patience.KeepWaiting(clock.NowMs(), stampOfStore())) return false;
+    clock.SleepMs(LOCK_RETRY_MS);
+  }
+}

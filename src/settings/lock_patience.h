@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+
+#include "core/clock.h"
 
 // How long a writer of the .reg store waits for its lock. Writers take the lock by trying
 // again every few milliseconds, so one that edits the store many times in a row can take it
@@ -30,3 +33,12 @@ class LockPatience {
   int64_t m_lastChangeMs;
   Stamp m_stamp;
 };
+
+// One try to take the lock: taken, held by another writer, or failed for another reason.
+enum class LockAttempt { TAKEN, BUSY, FAILED };
+
+// Tries `attempt` every `LOCK_RETRY_MS` on `clock` while it finds the lock busy and the store
+// file (`stampOfStore`) gives reason to wait; true once the lock is taken.
+inline constexpr int64_t LOCK_RETRY_MS = 2;
+[[nodiscard]] bool TakeLockPatiently(Clock& clock, const std::function<LockAttempt()>& attempt,
+                                     const std::function<LockPatience::Stamp()>& stampOfStore);

@@ -7,16 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "settings/lock_patience.h"
 
 namespace {
 
 constexpr off_t MAX_FILE_SIZE = 4 * 1024 * 1024;
-constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
 
 class FileDescriptor {
  public:
@@ -53,11 +50,6 @@ bool MakeFolders(const std::string& folder) {
   return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // The store file as a waiting writer sees it: every edit puts a new file (a new inode) in place.
 LockPatience::Stamp StampOf(const std::string& path) {
   struct stat info {};
@@ -67,13 +59,13 @@ LockPatience::Stamp StampOf(const std::string& path) {
 }
 
 bool LockFolder(int folderFd, const std::string& path) {
-  LockPatience patience(SteadyMs(), StampOf(path));
-  while (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (!patience.KeepWaiting(SteadyMs(), StampOf(path))) return false;
-    std::this_thread::sleep_for(LOCK_RETRY);
-  }
-  return true;
+  return TakeLockPatiently(
+      SystemClock(),
+      [folderFd] {
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) return LockAttempt::TAKEN;
+        return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::BUSY : LockAttempt::FAILED;
+      },
+      [&path] { return StampOf(path); });
 }
 
 bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {

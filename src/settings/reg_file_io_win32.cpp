@@ -2,9 +2,7 @@
 // MoveFileExW to put the new content in place (a plain rename fails over an existing file).
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/file_handle_win32.h"
 #include "core/text_convert.h"
@@ -14,14 +12,8 @@
 namespace {
 
 constexpr LONGLONG MAX_FILE_SIZE = 4 * 1024 * 1024;
-constexpr auto LOCK_RETRY = std::chrono::milliseconds(2);
 
 std::wstring Wide(const std::string& path) { return FromUtf8(path); }
-
-int64_t SteadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // The store file as a waiting writer sees it: every edit puts a new file in place, written
 // just now.
@@ -36,16 +28,18 @@ LockPatience::Stamp StampOf(const std::wstring& path) {
 // goes away when its holder closes it.
 HANDLE TakeLock(const std::wstring& storePath) {
   const std::wstring lockPath = storePath + L".lock";
-  LockPatience patience(SteadyMs(), StampOf(storePath));
-  for (;;) {
-    HANDLE handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return handle;
-    const DWORD err = GetLastError();
-    if (err != ERROR_SHARING_VIOLATION && err != ERROR_ACCESS_DENIED) return INVALID_HANDLE_VALUE;
-    if (!patience.KeepWaiting(SteadyMs(), StampOf(storePath))) return INVALID_HANDLE_VALUE;
-    std::this_thread::sleep_for(LOCK_RETRY);
-  }
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  const bool taken = TakeLockPatiently(
+      SystemClock(),
+      [&] {
+        handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return LockAttempt::TAKEN;
+        const DWORD err = GetLastError();
+        return err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ? LockAttempt::BUSY : LockAttempt::FAILED;
+      },
+      [&storePath] { return StampOf(storePath); });
+  return taken ? handle : INVALID_HANDLE_VALUE;
 }
 
 bool WriteAll(HANDLE handle, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/lock_patience.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -66,6 +67,57 @@ TEST(LockPatienceStampTest, EachPartOfTheStampMakesAChange) {
     EXPECT_TRUE(patience.KeepWaiting(3998, after));
     EXPECT_FALSE(patience.KeepWaiting(3999, after));
   }
+}
+
+// The lock is free once another writer has made `editsAhead` edits, one every `editEveryMs`.
+struct BusyStore {
+  VirtualClock& clock;
+  int64_t editEveryMs;
+  int editsAhead;
+  int64_t startMs = clock.NowMs();
+  int attempts = 0;
+
+  int EditsSoFar() const { return static_cast<int>((clock.NowMs() - startMs) / editEveryMs); }
+  LockAttempt Attempt() {
+    ++attempts;
+    return EditsSoFar() >= editsAhead ? LockAttempt::TAKEN : LockAttempt::BUSY;
+  }
+  Stamp StampNow() const { return {true, static_cast<uint64_t>(EditsSoFar()), 100, 0}; }
+};
+
+bool Take(BusyStore& store) {
+  return TakeLockPatiently(
+      store.clock, [&store] { return store.Attempt(); }, [&store] { return store.StampNow(); });
+}
+
+TEST(TakeLockPatientlyTest, WaitsForAWriterThatGoesOnEditing) {
+  VirtualClock clock;
+  BusyStore store{clock, 500, 10};  // five seconds of edits ahead
+  EXPECT_TRUE(Take(store));
+  EXPECT_EQ(clock.NowMs() - store.startMs, 5000);
+  EXPECT_EQ(store.attempts, 5000 / LOCK_RETRY_MS + 1);
+}
+
+TEST(TakeLockPatientlyTest, GivesUpOnAHolderThatChangesNothing) {
+  VirtualClock clock;
+  BusyStore store{clock, 2500, 1};  // the holder's one edit takes longer than the patience
+  EXPECT_FALSE(Take(store));
+  EXPECT_EQ(clock.NowMs() - store.startMs, LockPatience::STILL_MS);
+}
+
+TEST(TakeLockPatientlyTest, AFailureOtherThanABusyLockEndsAtOnce) {
+  VirtualClock clock;
+  const int64_t start = clock.NowMs();
+  int attempts = 0;
+  EXPECT_FALSE(TakeLockPatiently(
+      clock,
+      [&attempts] {
+        ++attempts;
+        return LockAttempt::FAILED;
+      },
+      [] { return FIRST; }));
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(clock.NowMs(), start);
 }
 
 }  // namespace
