@@ -77,7 +77,8 @@ TEST_P(VeskStopE2eTest, SignalEndsTheWaitAndRestoresTheLine) {
   ASSERT_TRUE(ctl->WaitForErrLine(c.waitingLine)) << ctl->Finish(0).err;
   ctl->Signal(c.signal);
   const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
-  EXPECT_EQ(r.exitCode, c.exitCode) << r.err << "\n" << ctl->SignalReport();
+  // The report first: a long log is cut in the middle.
+  EXPECT_EQ(r.exitCode, c.exitCode) << ctl->SignalReport() << "stderr at the end:\n" << r.err;
   EXPECT_LT(ctl->MsFromSignalToEnd(), STOPPED_WITHIN_MS);
   const auto lines = Lines(r.err);
   ASSERT_FALSE(lines.empty());

@@ -1,15 +1,28 @@
 // veskctl's Ctrl-C and SIGTERM handling in a child process: the first signal only asks for a
 // stop (the process goes on), a second one ends the process at once with its exit status.
+// The signals are sent to the process, as Ctrl-C and kill send them; a thread of its own takes
+// them, so the child waits (bounded) until the request shows.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/stop_request.h"
 #include "stop_signals.h"
 
 namespace {
+
+// A bound for a signal that never arrives, not a measure: the request normally shows at once.
+bool RequestShows(const StopRequest& stop) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!stop.Requested() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return stop.Requested();
+}
 
 TEST(StopSignalsTest, FirstSignalOnlyAsksForAStopSecondEndsAtOnce) {
   struct Case {
@@ -27,11 +40,12 @@ TEST(StopSignalsTest, FirstSignalOnlyAsksForAStopSecondEndsAtOnce) {
       close(report[0]);
       StopRequest stop;
       InstallStopSignals(stop);
-      raise(c.first);
+      kill(getpid(), c.first);
       // Still running: tell what the first signal did.
-      const char seen = stop.Requested() && stop.Cause() == c.first ? 'y' : 'n';
+      const char seen = RequestShows(stop) && stop.Cause() == c.first ? 'y' : 'n';
       if (write(report[1], &seen, 1) != 1) _exit(98);
-      raise(c.second);
+      kill(getpid(), c.second);
+      for (int i = 0; i < 30000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       _exit(99);  // not reached: the second signal ends the process
     }
     close(report[1]);
