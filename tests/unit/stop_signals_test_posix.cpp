@@ -45,7 +45,7 @@ TEST(StopSignalsTest, FirstSignalOnlyAsksForAStopSecondEndsAtOnce) {
       const char seen = RequestShows(stop) && stop.Cause() == c.first ? 'y' : 'n';
       if (write(report[1], &seen, 1) != 1) _exit(98);
       kill(getpid(), c.second);
-      for (int i = 0; i < 30000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::seconds(30));
       _exit(99);  // not reached: the second signal ends the process
     }
     close(report[1]);
