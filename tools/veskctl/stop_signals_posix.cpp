@@ -22,9 +22,10 @@ void TakeStopSignal(int signal) {
 // by a thread of their own with sigwait, so none is ever delivered in the middle of the
 // program's work: a handler that runs there can be deferred by the runtime it interrupts (the
 // thread sanitizer's runtime queues such a signal and at times never delivers it: the command
-// then ran its whole wait). The handler stays installed for a thread that unblocks them, and
-// so that a signal ignored by the parent (a job started with '&') still reaches the wait.
-// The signals must be sent to the process (Ctrl-C, kill), not to one of its threads.
+// then ran its whole wait). The handler stays installed for a thread that does not block them
+// (one a library starts with a mask of its own): there too a signal asks for a stop instead of
+// ending the process with the line settings not restored. The signals must be sent to the
+// process (Ctrl-C, kill), not to one of its threads.
 void InstallStopSignals(StopRequest& stop) {
   g_stop = &stop;
   struct sigaction action {};
