@@ -32,13 +32,13 @@ for name, d in docs.items():
     doc = d.get("doc") or {}
     if not doc.get("short_description") or not doc.get("description"):
         problems.append(name + ": no description")
-    for option, spec in (doc.get("options") or {}).items():
-        if not spec.get("description") or not spec.get("type"):
+    for option, entry in (doc.get("options") or {}).items():
+        if not entry.get("description") or not entry.get("type"):
             problems.append("%s: option %s lacks a description or a type" % (name, option))
     if not d.get("examples") or not d.get("return"):
         problems.append(name + ": no examples or no return values")
-    for key, spec in (d.get("return") or {}).items():
-        if not spec.get("description") or not spec.get("returned") or not spec.get("type"):
+    for key, entry in (d.get("return") or {}).items():
+        if not entry.get("description") or not entry.get("returned") or not entry.get("type"):
             problems.append("%s: return value %s lacks a description, returned or type" % (name, key))
 print("\n".join(problems) or "%d modules documented" % len(docs))
 sys.exit(1 if problems else 0)

@@ -23,9 +23,9 @@ from ansible_collections.vesk.modem.plugins.module_utils.veskctl import (
 )
 
 
-def connection_argument_spec(**more):
+def connection_options(**more):
     """The options of every module: the port, the PC's line, the path of veskctl."""
-    spec = dict(
+    options = dict(
         port=dict(type="str", required=True),
         veskctl=dict(type="path"),
         baud=dict(type="int", choices=list(BAUD_RATES)),
@@ -33,8 +33,8 @@ def connection_argument_spec(**more):
         data_bits=dict(type="int", choices=list(DATA_BITS)),
         stop_bits=dict(type="int", choices=list(STOP_BITS)),
     )
-    spec.update(more)
-    return spec
+    options.update(more)
+    return options
 
 
 def find_veskctl(module):

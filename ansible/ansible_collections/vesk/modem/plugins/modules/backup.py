@@ -108,7 +108,7 @@ import tempfile
 from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.vesk.modem.plugins.module_utils.common import (
-    connection_argument_spec,
+    connection_options,
     find_veskctl,
     run_module,
     run_veskctl,
@@ -131,7 +131,7 @@ def read_text(path):
 
 def main():
     module = AnsibleModule(
-        argument_spec=connection_argument_spec(
+        argument_spec=connection_options(
             dest=dict(type="path", required=True),
             dest_on=dict(type="str", choices=["host", "controller"], default="host"),
         ),

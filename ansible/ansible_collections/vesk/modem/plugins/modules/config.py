@@ -184,7 +184,7 @@ import tempfile
 from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.vesk.modem.plugins.module_utils.common import (
-    connection_argument_spec,
+    connection_options,
     find_veskctl,
     run_module,
     run_veskctl,
@@ -220,7 +220,7 @@ def read_user_profile(path):
 
 
 def main():
-    uart_spec = dict(
+    uart_options = dict(
         baud=dict(type="int", choices=list(BAUD_RATES)),
         parity=dict(type="str", choices=list(PARITIES)),
         stop_bits=dict(type="int", choices=list(STOP_BITS)),
@@ -228,10 +228,10 @@ def main():
         timeout_ms=dict(type="int"),
     )
     module = AnsibleModule(
-        argument_spec=connection_argument_spec(
+        argument_spec=connection_options(
             pan_id=dict(type="str"),
             channels=dict(type="list", elements="int"),
-            uart=dict(type="dict", options=uart_spec),
+            uart=dict(type="dict", options=uart_options),
             profile=dict(type="path"),
             any_modem=dict(type="bool", default=False),
             expected_serial=dict(type="str"),

@@ -131,7 +131,7 @@ hint:
 from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.vesk.modem.plugins.module_utils.common import (
-    connection_argument_spec,
+    connection_options,
     find_veskctl,
     run_module,
     run_veskctl,
@@ -140,7 +140,7 @@ from ansible_collections.vesk.modem.plugins.module_utils.veskctl import modem_in
 
 
 def main():
-    module = AnsibleModule(argument_spec=connection_argument_spec(), supports_check_mode=True)
+    module = AnsibleModule(argument_spec=connection_options(), supports_check_mode=True)
 
     def work():
         obj = run_veskctl(module, read_argv(find_veskctl(module), module.params))

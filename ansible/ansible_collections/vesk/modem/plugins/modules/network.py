@@ -192,7 +192,7 @@ hint:
 from ansible.module_utils.basic import AnsibleModule
 
 from ansible_collections.vesk.modem.plugins.module_utils.common import (
-    connection_argument_spec,
+    connection_options,
     find_veskctl,
     run_module,
     run_veskctl,
@@ -208,7 +208,7 @@ from ansible_collections.vesk.modem.plugins.module_utils.veskctl import (
 
 def main():
     module = AnsibleModule(
-        argument_spec=connection_argument_spec(
+        argument_spec=connection_options(
             command=dict(
                 type="str",
                 required=True,
