@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file includes a layer it may not use. Directions:
-#   core <- serial <- protocol <- modem <- profile;  settings uses core and serial;
+#   core <- serial <- protocol <- modem <- profile;  netmap on modem;  settings uses core and serial;
 #   the desktop tool: resources <- ui <- session <- windows <- app, the session and the
 #   windows on modem; the sources (src/) never use the tools, tests or benchmarks; each tool
 #   stands alone (veskctl and vesksim use neither the other nor the desktop tool); tests,
@@ -24,15 +24,16 @@ include_dirs=(src tools/veskctl tools/vesksim tests/support tests/gui bench/driv
 gui="ui resources session windows app"
 outside="veskctl vesksim tests bench fuzz"
 rules=(
-  "src/core:serial protocol modem profile settings $gui $outside"
-  "src/serial:protocol modem profile settings $gui $outside"
-  "src/protocol:modem profile settings $gui $outside"
-  "src/modem:profile settings $gui $outside"
-  "src/profile:settings $gui $outside"
-  "src/settings:protocol modem profile $gui $outside"
-  "src/resources:core serial protocol modem profile settings session windows app $outside"
-  "src/ui:serial protocol modem profile settings session windows app $outside"
-  "src/session:settings windows app $outside"
+  "src/core:serial protocol modem profile netmap settings $gui $outside"
+  "src/serial:protocol modem profile netmap settings $gui $outside"
+  "src/protocol:modem profile netmap settings $gui $outside"
+  "src/modem:profile netmap settings $gui $outside"
+  "src/profile:netmap settings $gui $outside"
+  "src/netmap:profile settings $gui $outside"
+  "src/settings:protocol modem profile netmap $gui $outside"
+  "src/resources:core serial protocol modem profile netmap settings session windows app $outside"
+  "src/ui:serial protocol modem profile netmap settings session windows app $outside"
+  "src/session:netmap settings windows app $outside"
   "src/windows:settings app $outside"
   "src/app:$outside"
   "tools/veskctl:$gui vesksim tests bench fuzz"

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libcli11-dev nlohmann-json3-dev libfmt-dev
   xvfb xauth                   # demo.sh and screenshot.sh without a display: xvfb-run
+  graphviz libxml2-utils       # the network map's tests read its DOT with dot, its SVG with xmllint
 )
 packages+=("$@")  # and what the calling script needs on top
 missing=()
