@@ -1,7 +1,8 @@
 // The response receiver of ModemClient: the frames of the line taken apart by the frame
 // reader, with the time-out that every byte of a frame restarts (within a bound of twice the
-// time-out for the whole wait), the progress texts of a silent line and the handling of the
-// modem's event frames.
+// time-out, counted from the start of the wait between frames and from the start of the frame
+// while one arrives), the progress texts of a silent line and the handling of the modem's
+// event frames.
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-// One wait lasts at most this many time-outs, however often frames restart its clock.
+// Length of the bound that frames cannot restart, in time-outs.
 constexpr int64_t WAIT_BOUND_IN_TIMEOUTS = 2;
 // How long the time-out text stays before the wait returns, ms.
 constexpr int64_t TIMEOUT_TEXT_PAUSE_MS = 600;
@@ -32,9 +33,15 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
   FrameReader reader(buffer, capacity);
   int64_t activity = m_clock.NowMs();
   // Frames and DEVICE START events restart the time-out; a modem in a reboot loop or a line
-  // full of frames at the wrong rate would restart it for ever. The whole wait ends on the
-  // time-out path once it has lasted twice the time-out (noticed after the read under way).
-  const Deadline bound(m_clock, WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{m_timeoutSec});
+  // full of frames at the wrong rate would restart it for ever. So between frames the wait ends
+  // on the time-out path once it has lasted twice the time-out (noticed after the read under
+  // way). A frame that has begun is not cut off by that bound: a late answer on a slow line
+  // may take longer than the rest of the wait to arrive, each byte in time. The frame has a
+  // bound of its own instead, twice the time-out from its '<', so a frame that trickles on
+  // without end cannot hold the wait either.
+  const int64_t boundMs = WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{m_timeoutSec};
+  const Deadline waitBound(m_clock, boundMs);
+  Deadline frameBound(m_clock, boundMs);
   m_waitEndedByDeviceError = false;
   m_waitEnd = WaitEnd::RESPONSE;
   m_responseLength = 0;
@@ -57,8 +64,11 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     if (delivered) {
       // Every byte of a frame after its '<' restarts the activity clock, the end byte of a
       // dropped frame included; bytes outside a frame and the '<' itself do not.
-      if (reader.InFrame()) activity = m_clock.NowMs();
-      if (reader.Feed(byte) == FrameReader::Step::FRAME_COMPLETE) {
+      const bool inFrame = reader.InFrame();
+      if (inFrame) activity = m_clock.NowMs();
+      const FrameReader::Step step = reader.Feed(byte);
+      if (!inFrame && reader.InFrame()) frameBound.Start();
+      if (step == FrameReader::Step::FRAME_COMPLETE) {
         const uint8_t code = reader.Code();
         if (code == expectedCode) {
           m_responseLength = reader.Length();
@@ -81,7 +91,8 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     }
 
     const double elapsed = static_cast<double>(m_clock.NowMs() - activity) / 1000.0;
-    if (elapsed >= m_timeoutSec || bound.Expired()) {
+    const bool bounded = reader.InFrame() ? frameBound.Expired() : waitBound.Expired();
+    if (elapsed >= m_timeoutSec || bounded) {
       m_waitEnd = WaitEnd::TIMEOUT;
       SetStatus(protocol_texts::WAIT_TIMEOUT);
       m_clock.SleepMs(TIMEOUT_TEXT_PAUSE_MS);

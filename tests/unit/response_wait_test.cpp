@@ -241,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(Lines, BoundedWaitTest,
                                            RestartingLine{"ForeignFramesOfAWrongRate", 2, Frame(0x49, {1, 2, 3}), 100}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+TEST(WaitResponseTest, AFrameThatTricklesOnIsCutOffTwiceTheTimeoutAfterItsStart) {
+  // Every byte 1.5 s after the one before, within the 2 s time-out, for a frame of 45 bytes:
+  // the frame's own bound ends the wait 4 s after its '<' (at 0.3 s), noticed at the end of
+  // the read under way at 4.3 s.
+  ClientFixture f;
+  const int64_t start = f.clock.NowMs();
+  FeedSlowly(*f.device, Frame(0x4A, std::vector<uint8_t>(40, 0x55)), start + 300, 1500);
+  uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
+  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  const auto& entries = f.status.Entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().text, protocol_texts::WAIT_TIMEOUT);
+  EXPECT_EQ(entries.back().atMs - start, 4500);
+}
+
 TEST(WaitResponseTest, AnAnswerThatRestartsKeptWithinTheBoundStillCounts) {
   // The restart rule holds for normal traffic: an event at 1.5 s gives the answer until 3.5 s.
   ClientFixture f;

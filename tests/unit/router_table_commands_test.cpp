@@ -121,6 +121,20 @@ TEST(InfoTableTest, MissingFragmentTimesOutOnTheClientTimeout) {
   EXPECT_EQ(entries.back().atMs - start, 2700);
 }
 
+TEST(InfoTableTest, ALateFragmentOnASlowLineIsReadToItsEnd) {
+  // Ten routers at 1200 baud (a byte about every 9 ms), the answer beginning 1.9 s after the
+  // request: each of its 249 bytes comes in time, the last one past twice the time-out.
+  ClientFixture f;
+  f.device->m_byteCostMs = 9;
+  f.device->Answer(0x85, Fragment(10, 0, 10), 1900);
+  const int64_t start = f.clock.NowMs();
+  EXPECT_EQ(f.client->ReadInfoTable(), 0);
+  EXPECT_EQ(f.clock.NowMs() - start, 1900 + 249 * 9);
+  ASSERT_EQ(f.info.m_routerTable.size(), 10u);
+  for (size_t k = 0; k < 10; ++k) ExpectRouter(f.info.m_routerTable[k], static_cast<int>(k));
+  EXPECT_EQ(f.status.Last(), kInfoTableDone);
+}
+
 TEST(InfoTableTest, DecodesTheEntryFields) {
   ClientFixture f;
   std::vector<uint8_t> entry = {'1',  '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  // serial number
