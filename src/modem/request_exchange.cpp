@@ -16,6 +16,7 @@ bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
 }
 
 int ModemClient::KeepAlive() {
+  if (EndedBeforeRequest()) return 1;
   const auto frame = BuildFrame(CMD_SERIAL_NUMBER);
   if (!SendRequest(frame.data(), frame.size())) return 1;
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};

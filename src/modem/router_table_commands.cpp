@@ -45,6 +45,10 @@ int32_t AdvanceLeaveNetSequence() {
 int ModemClient::ReadInfoTable() {
   SetStatus(modem_texts::INFO_TABLE);
   m_info.m_routerTable.clear();
+  if (EndedBeforeRequest()) {
+    ReportWaitFailure(modem_texts::INFO_TABLE_NO_ANSWER);
+    return 1;
+  }
   const auto frame = BuildFrame(CMD_INFO_TABLE);
   if (!SendRequest(frame.data(), frame.size())) {
     SetStatus(protocol_texts::WRITE_FAILED);

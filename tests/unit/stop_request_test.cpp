@@ -112,6 +112,63 @@ INSTANTIATE_TEST_SUITE_P(
                                      modem_texts::SAVE_SETTINGS_NO_ANSWER}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// Once a stop is requested no command sends anything: it fails at once, on its no-answer
+// path, whatever it is.
+struct CommandOnAStoppedClient {
+  const char* name;
+  std::function<int(ModemClient&)> run;
+};
+
+class StoppedBeforeTheRequestTest : public ::testing::TestWithParam<CommandOnAStoppedClient> {};
+
+TEST_P(StoppedBeforeTheRequestTest, SendsNothing) {
+  const CommandOnAStoppedClient& c = GetParam();
+  ClientFixture f;
+  f.device->Answer(CMD_INFO_TABLE, Frame(CMD_INFO_TABLE | RESPONSE_BIT, {0, 0, 0, 0}));
+  f.device->Answer(CMD_SERIAL_NUMBER, Frame(CMD_SERIAL_NUMBER | RESPONSE_BIT, std::vector<uint8_t>(9, '1')));
+  f.info.m_panId = 0x1234;
+  f.info.MarkPanIdEdited();
+  StopRequest stop;
+  stop.Request(SIGTERM);
+  f.client->m_stop = &stop;
+  EXPECT_EQ(c.run(*f.client), 1);
+  EXPECT_EQ(f.device->m_written.size(), 0u);
+  EXPECT_EQ(f.device->m_readCount, 0);
+  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::STOPPED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StoppedBeforeTheRequestTest,
+    ::testing::Values(CommandOnAStoppedClient{"KeepAlive", [](ModemClient& c) { return c.KeepAlive(); }},
+                      CommandOnAStoppedClient{"ReadDeviceInfo", [](ModemClient& c) { return c.ReadDeviceInfo(); }},
+                      CommandOnAStoppedClient{"ReadPortSettings", [](ModemClient& c) { return c.ReadPortSettings(); }},
+                      CommandOnAStoppedClient{"WriteChanges", [](ModemClient& c) { return c.WriteChanges(); }},
+                      CommandOnAStoppedClient{"SetChannelList", [](ModemClient& c) { return c.SetChannelList(); }},
+                      CommandOnAStoppedClient{"SaveSettings", [](ModemClient& c) { return c.SaveSettings(); }},
+                      CommandOnAStoppedClient{"ReadNetworkState", [](ModemClient& c) { return c.ReadNetworkState(); }},
+                      CommandOnAStoppedClient{"ReadBlackList", [](ModemClient& c) { return c.ReadBlackList(); }},
+                      CommandOnAStoppedClient{"ReadInfoTable", [](ModemClient& c) { return c.ReadInfoTable(); }},
+                      CommandOnAStoppedClient{"ClearInfoTable", [](ModemClient& c) { return c.ClearInfoTable(); }},
+                      CommandOnAStoppedClient{"LeaveNet", [](ModemClient& c) { return c.LeaveNet(L"200000002"); }},
+                      CommandOnAStoppedClient{"Bridge",
+                                              [](ModemClient& c) {
+                                                int code = 255;
+                                                return c.Bridge(L"100000001", L"200000002", code);
+                                              }},
+                      CommandOnAStoppedClient{"NetStart", [](ModemClient& c) { return c.NetStart(); }}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST(StopRequestTest, AStoppedTableReadShowsItsNoAnswerText) {
+  ClientFixture f;
+  f.info.m_routerTable.resize(2);
+  StopRequest stop;
+  stop.Request(SIGINT);
+  f.client->m_stop = &stop;
+  EXPECT_EQ(f.client->ReadInfoTable(), 1);
+  EXPECT_TRUE(f.info.m_routerTable.empty());
+  EXPECT_EQ(f.status.Texts(), (std::vector<std::wstring>{modem_texts::INFO_TABLE, modem_texts::INFO_TABLE_NO_ANSWER}));
+}
+
 TEST(StopRequestTest, StoppedClientSendsNoFurtherRequest) {
   ClientFixture f;
   f.device->Answer(CMD_SERIAL_NUMBER,
