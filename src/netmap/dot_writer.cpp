@@ -28,8 +28,8 @@ std::string NetworkDot(const std::vector<RouterEntry>& routers) {
       text += DotEscaped(line);
     }
     const char* dashed = tree.m_nodes[i].m_kind == MapNodeKind::UnknownParent ? ", style=\"rounded,dashed\"" : "";
-    out += fmt::format("  \"{}\" [label=\"{}\", fillcolor=\"{}\"{}];\n", DotEscaped(label.m_key), text,
-                       label.m_colour, dashed);
+    out += fmt::format("  \"{}\" [label=\"{}\", fillcolor=\"{}\"{}];\n", DotEscaped(label.m_key), text, label.m_colour,
+                       dashed);
   }
   for (size_t i = 0; i < tree.m_nodes.size(); ++i) {
     const MapNode& node = tree.m_nodes[i];

@@ -88,7 +88,8 @@ NetworkTree BuildNetworkTree(const std::vector<RouterEntry>& routers) {
   const auto walk = [&](MapNode root, const std::vector<int>& rootChildren) {
     const int rootIndex = static_cast<int>(tree.m_nodes.size());
     tree.m_nodes.push_back(std::move(root));
-    for (auto child = rootChildren.rbegin(); child != rootChildren.rend(); ++child) stack.push_back({*child, rootIndex});
+    for (auto child = rootChildren.rbegin(); child != rootChildren.rend(); ++child)
+      stack.push_back({*child, rootIndex});
     while (!stack.empty()) {
       const Pending next = stack.back();
       stack.pop_back();

@@ -9,9 +9,9 @@ namespace map_geometry {
 inline constexpr double NODE_SPACING = 110;   // between the centres of neighbouring leaves
 inline constexpr double LEVEL_SPACING = 100;  // between the centres of two depths
 inline constexpr double NODE_RADIUS = 12;
-inline constexpr double MARGIN = 60;          // around the nodes' centres
+inline constexpr double MARGIN = 60;  // around the nodes' centres
 inline constexpr double LABEL_FONT_SIZE = 11;
-inline constexpr double LABEL_LINE = 14;      // from one label line to the next
+inline constexpr double LABEL_LINE = 14;                            // from one label line to the next
 inline constexpr double LABEL_ROOM = NODE_RADIUS + 2 * LABEL_LINE;  // below a node's centre
 }  // namespace map_geometry
 

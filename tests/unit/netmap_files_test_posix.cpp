@@ -86,9 +86,8 @@ TEST(NetworkDotInGraphviz, EmptyTable) {
 
 TEST(NetworkDotInGraphviz, StatusClassesMissingParentAndLoop) {
   const std::vector<RouterEntry> routers = {
-      Router(0x0001, 0x0000, 0),  Router(0x0002, 0x0001, 4), Router(0x0003, 0x0001, 16),
-      Router(0x0004, 0x0000, 77), Router(0x0005, 0x0042, 0), Router(0x0006, 0x0007, 0),
-      Router(0x0007, 0x0006, 0),
+      Router(0x0001, 0x0000, 0), Router(0x0002, 0x0001, 4), Router(0x0003, 0x0001, 16), Router(0x0004, 0x0000, 77),
+      Router(0x0005, 0x0042, 0), Router(0x0006, 0x0007, 0), Router(0x0007, 0x0006, 0),
   };
   const Graph graph = LaidOut(NetworkDot(routers));
   ASSERT_EQ(graph.nodes.size(), 9u);
@@ -98,7 +97,7 @@ TEST(NetworkDotInGraphviz, StatusClassesMissingParentAndLoop) {
   EXPECT_EQ(graph.nodes.at("0004").second, "#c8c8c8");
   EXPECT_EQ(graph.nodes.at("unknown").first, "неизвестный родитель");
   const std::set<std::pair<std::string, std::string>> edges = {
-      {"0000", "0001"}, {"0001", "0002"},    {"0001", "0003"},    {"0000", "0004"},
+      {"0000", "0001"},    {"0001", "0002"},    {"0001", "0003"}, {"0000", "0004"},
       {"unknown", "0005"}, {"unknown", "0006"}, {"0007", "0006"}, {"0006", "0007"},
   };
   EXPECT_EQ(graph.edges, edges);

@@ -69,13 +69,17 @@ TEST(NetworkTree, ShapesOfTables) {
       {"one router", {Router(0x00ab, 0)}, "0000[00ab]"},
       {"children in row order", {Router(3, 0), Router(1, 0), Router(2, 3)}, "0000[0003[0002] 0001]"},
       {"a child before its parent", {Router(2, 1), Router(1, 0)}, "0000[0001[0002]]"},
-      {"missing parent", {Router(1, 0), Router(2, 0x00ee), Router(3, 2), Router(4, 0x00ef)}, "0000[0001] unknown[0002[0003] 0004]"},
+      {"missing parent",
+       {Router(1, 0), Router(2, 0x00ee), Router(3, 2), Router(4, 0x00ef)},
+       "0000[0001] unknown[0002[0003] 0004]"},
       {"two-router loop", {Router(1, 2), Router(2, 1)}, "0000 unknown[0001^0002[0002]]"},
       {"own parent", {Router(1, 0), Router(3, 3)}, "0000[0001] unknown[0003^0003]"},
       {"loop cut at its first row, its tail kept",
        {Router(1, 2), Router(4, 0), Router(2, 3), Router(3, 2)},
        "0000[0004] unknown[0002^0003[0001 0003]]"},
-      {"two loops", {Router(1, 2), Router(2, 1), Router(5, 6), Router(6, 5)}, "0000 unknown[0001^0002[0002] 0005^0006[0006]]"},
+      {"two loops",
+       {Router(1, 2), Router(2, 1), Router(5, 6), Router(6, 5)},
+       "0000 unknown[0001^0002[0002] 0005^0006[0006]]"},
       {"repeated address: the first row is the parent",
        {Router(5, 0), Router(5, 0), Router(7, 5)},
        "0000[0005[0007] 0005~2]"},
@@ -138,10 +142,10 @@ TEST(NetworkTree, A255RouterLoopIsCutOnce) {
 
 TEST(StatusClass, OfEachRestartReason) {
   const std::pair<int32_t, StatusClass> cases[] = {
-      {0, StatusClass::Working},    {1, StatusClass::Restarted}, {2, StatusClass::Restarted},
-      {4, StatusClass::Restarted},  {8, StatusClass::Error},     {16, StatusClass::Error},
+      {0, StatusClass::Working},    {1, StatusClass::Restarted},  {2, StatusClass::Restarted},
+      {4, StatusClass::Restarted},  {8, StatusClass::Error},      {16, StatusClass::Error},
       {32, StatusClass::Restarted}, {64, StatusClass::Restarted}, {3, StatusClass::Unknown},
-      {128, StatusClass::Unknown},  {255, StatusClass::Unknown}, {-1, StatusClass::Unknown},
+      {128, StatusClass::Unknown},  {255, StatusClass::Unknown},  {-1, StatusClass::Unknown},
   };
   for (const auto& [code, statusClass] : cases) EXPECT_EQ(StatusClassOf(code), statusClass) << code;
   EXPECT_STREQ(StatusClassName(StatusClass::Working), "working");

@@ -10,7 +10,8 @@
 
 namespace {
 
-RouterEntry Router(const std::wstring& serial, int32_t address, int32_t parent, int32_t code, const std::wstring& status) {
+RouterEntry Router(const std::wstring& serial, int32_t address, int32_t parent, int32_t code,
+                   const std::wstring& status) {
   RouterEntry entry;
   entry.m_serialNumber = serial;
   entry.m_networkAddress = address;
@@ -20,7 +21,8 @@ RouterEntry Router(const std::wstring& serial, int32_t address, int32_t parent, 
   return entry;
 }
 
-constexpr const char* DOT_HEAD = "digraph network {\n  node [shape=box, style=\"rounded,filled\", fontname=\"sans-serif\"];\n";
+constexpr const char* DOT_HEAD =
+    "digraph network {\n  node [shape=box, style=\"rounded,filled\", fontname=\"sans-serif\"];\n";
 
 TEST(NetworkDot, EmptyTableIsTheCoordinatorAlone) {
   EXPECT_EQ(NetworkDot({}), std::string(DOT_HEAD) +
