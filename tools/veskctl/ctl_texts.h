@@ -65,7 +65,8 @@ inline constexpr const wchar_t* LABEL_USE_OPTIONS = L"Параметры под�
 // its own (monitor, probe).
 inline constexpr const wchar_t* STOPPED = L"операция прервана";
 
-// Several ports: the summary.
+// Several ports: none to run on, and the summary.
+inline constexpr const wchar_t* NO_PORTS = L"нет ни одного последовательного порта (veskctl ports)";
 inline constexpr const wchar_t* SUMMARY_OK = L"успешно";
 inline constexpr const wchar_t* SUMMARY_FAILED = L"ошибка";
 

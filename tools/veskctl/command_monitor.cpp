@@ -1,0 +1,87 @@
+// monitor: the modem's start and error events printed as they come, until a count, a time
+// or a stop request ends it.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "command_table.h"
+#include "ctl_texts.h"
+#include "modem/modem_client.h"
+#include "modem/operation_texts.h"
+#include "protocol/event_listener.h"
+#include "utc_offset.h"
+
+using nlohmann::json;
+
+namespace {
+
+// How often a monitor looks at its deadline.
+constexpr auto MONITOR_WATCH_STEP = std::chrono::milliseconds(100);
+
+// The monitor window's event list, printed instead of shown: one line per event.
+class PrintingEventSink : public EventSink {
+ public:
+  PrintingEventSink(PortRun& run, std::atomic<int32_t>& listening) : m_run(run), m_listening(listening) {}
+  void OnEvent(const EventRecord& record) override {
+    std::string line;
+    if (m_run.request.json) {
+      json j = JsonHead("monitor", true, m_run.port);
+      j.update(EventJson(record, LocalUtcOffsetMinutes()));
+      line = j.dump() + "\n";
+    } else {
+      line = m_run.prefix + EventText(record);
+    }
+    ++m_count;
+    const bool limitReached = m_run.request.monitorCount && m_count >= *m_run.request.monitorCount;
+    if (!m_run.output.Write(line) || limitReached) m_listening = 0;
+  }
+
+ private:
+  PortRun& m_run;
+  std::atomic<int32_t>& m_listening;
+  int m_count = 0;
+};
+
+}  // namespace
+
+PortOutcome RunMonitor(ModemRun& m) {
+  PortRun& run = m.run;
+  ModemClient& client = m.client;
+  client.SetStatus(operation_texts::MONITORING);
+  PrintingEventSink sink(run, client.m_listening);
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool done = false;
+  // Watches the deadline; the listener sees its flag, and the stop request, at its next read.
+  std::thread watcher([&] {
+    using Steady = std::chrono::steady_clock;
+    const auto start = Steady::now();
+    const auto end = run.request.monitorSeconds
+                         ? start + std::chrono::duration_cast<Steady::duration>(
+                                       std::chrono::duration<double>(*run.request.monitorSeconds))
+                         : Steady::time_point::max();
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!wake.wait_for(lock, MONITOR_WATCH_STEP, [&] { return done; })) {
+      if (Steady::now() >= end) {
+        client.m_listening = 0;
+      }
+    }
+  });
+  const bool deviceGone = ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink, run.env.stop) == 1;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  wake.notify_all();
+  watcher.join();
+  PortOutcome o;
+  if (run.env.stop && run.env.stop->Requested()) {
+    o.error = CtlError{"stopped", ctl_texts::STOPPED, EXIT_FAILED, {}};
+  } else if (deviceGone) {
+    client.SetStatus(operation_texts::DEVICE_GONE);
+    o.error = CtlError{"device_gone", operation_texts::DEVICE_GONE, EXIT_FAILED, {}};
+  }
+  return o;
+}
