@@ -3,98 +3,26 @@
 several vesksim modems on pseudo-terminals, through the veskctl of the build.
 
 Each vesksim logs the frames it receives (-v); a set or save frame in that log after a check
-mode run, a wrong serial or a refused value fails the test. The modems are started here and
-stopped by their PIDs.
+mode run, a wrong serial or a refused value fails the test. The modems are started here
+(sim_fleet.py) and stopped by their PIDs.
 
   VESK_BUILD_DIR=build /usr/bin/python3 tests/ansible/e2e_test.py
 """
 
 import json
 import os
-import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
+from sim_fleet import HERE, Sim, ansible_env, serial_of, start_modems, write_inventory
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-HERE = os.path.join(REPO, "tests", "ansible")
-BUILD = os.path.abspath(os.path.join(REPO, os.environ.get("VESK_BUILD_DIR", "build")))
-VESKCTL_DIR = os.path.join(BUILD, "tools", "veskctl")
-VESKSIM = os.path.join(BUILD, "tools", "vesksim", "vesksim")
 PLAYBOOK_SECONDS = 240
-
-SERIALS = ["100000011", "100000012", "100000013"]
 FIRST_COM = 11
-
-# Requests that change the modem: a set of the interface (02), PAN ID (03) or channel list (04)
-# carries a payload, the same code without one reads; the save (01) and the network commands
-# LEAVE NET, NET START and BRIDGE change something whatever they carry.
-READ_WITH_EMPTY_PAYLOAD = (0x02, 0x03, 0x04)
-ALWAYS_CHANGES = (0x01, 0x8A, 0x8B, 0x8C)
-
-
-class Sim:
-    """One vesksim on a pseudo-terminal, linked as COM<number> in the test's COM-name map."""
-
-    def __init__(self, work, env, number, state):
-        self.number = number
-        self.state = state
-        self.log = os.path.join(work, "sim-com%d.log" % number)
-        with open(self.log, "wb") as err:
-            self.process = subprocess.Popen([VESKSIM, "--com", str(number), "--state", state, "-v"],
-                                            stdout=subprocess.PIPE, stderr=err, env=env)
-        line = read_line(self.process.stdout, 20)
-        if not line.startswith("COM%d " % number):
-            self.stop()
-            raise RuntimeError("vesksim did not start: %r" % line)
-        self.port = "COM%d" % number
-
-    def stop(self):
-        if self.process.poll() is None:
-            os.kill(self.process.pid, 15)
-            self.process.wait(20)
-        self.process.stdout.close()
-
-    def log_size(self):
-        return os.path.getsize(self.log)
-
-    def requests(self, since=0):
-        """The request frames received after offset `since` of the log, as byte lists."""
-        with open(self.log, "rb") as f:
-            f.seek(since)
-            text = f.read().decode("utf-8", "replace")
-        frames = []
-        for line in text.splitlines():
-            m = re.match(r"^< ((?:[0-9A-F]{2} ?)+)$", line.strip())
-            if m:
-                frames.append([int(b, 16) for b in m.group(1).split()])
-        return frames
-
-    def changing_requests(self, since=0):
-        return [f for f in self.requests(since)
-                if f[1] in ALWAYS_CHANGES or (f[1] in READ_WITH_EMPTY_PAYLOAD and f[2] != 0)]
-
-    def saved(self):
-        with open(self.state) as f:
-            return json.load(f)
-
-
-def read_line(stream, seconds):
-    deadline = time.monotonic() + seconds
-    data = b""
-    while not data.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            break
-        chunk = os.read(stream.fileno(), 1)
-        if not chunk:
-            break
-        data += chunk
-    return data.decode("utf-8", "replace").strip()
+SERIALS = [serial_of(i) for i in range(3)]
 
 
 class Fleet(unittest.TestCase):
@@ -103,48 +31,14 @@ class Fleet(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="vesk-ansible-")
-        env = dict(os.environ)
-        for key in ("VESKCTL_PORT", "VESKCTL_BAUD", "ANSIBLE_CONFIG"):
-            env.pop(key, None)
-        env.update(
-            XDG_CONFIG_HOME=os.path.join(cls.work, "config"),
-            PATH=VESKCTL_DIR + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
-            ANSIBLE_COLLECTIONS_PATH=os.path.join(REPO, "ansible"),
-            ANSIBLE_CALLBACK_PLUGINS=os.path.join(HERE, "callback_plugins"),
-            ANSIBLE_STDOUT_CALLBACK="results_json",
-            ANSIBLE_LOCAL_TEMP=os.path.join(cls.work, "ansible-local"),
-            ANSIBLE_REMOTE_TEMP=os.path.join(cls.work, "ansible-remote"),
-            ANSIBLE_NOCOLOR="1",
-            ANSIBLE_PIPELINING="1",
-            ANSIBLE_FORKS="8",
-            ANSIBLE_PYTHON_INTERPRETER="/usr/bin/python3",
-            ANSIBLE_INVENTORY_UNPARSED_WARNING="false",
-        )
-        cls.env = env
-        cls.sims = []
-        template = os.path.join(cls.work, "template.json")
-        Sim(cls.work, env, 250, template).stop()
-        with open(template) as f:
-            base = json.load(f)
+        cls.env = ansible_env(cls.work)
         try:
-            for i, serial in enumerate(SERIALS):
-                state = dict(base)
-                state["serialNumber"] = serial
-                state["macAddress"] = "00:1b:c5:0c:60:00:01:%02x" % (i + 1)
-                path = os.path.join(cls.work, "modem-%s.json" % serial)
-                with open(path, "w") as f:
-                    json.dump(state, f)
-                cls.sims.append(Sim(cls.work, env, FIRST_COM + i, path))
+            cls.sims = start_modems(cls.work, cls.env, len(SERIALS), FIRST_COM)
         except Exception:
-            cls.tearDownClass()
+            shutil.rmtree(cls.work, ignore_errors=True)
             raise
-        hosts = {}
-        for sim, serial in zip(cls.sims, SERIALS):
-            hosts["m%d" % sim.number] = {"ansible_connection": "local", "modem_port": sim.port,
-                                         "modem_serial": serial, "work_dir": cls.work}
         cls.inventory = os.path.join(cls.work, "inventory.json")
-        with open(cls.inventory, "w") as f:
-            json.dump({"modems": {"hosts": hosts}}, f)
+        write_inventory(cls.inventory, cls.sims, work_dir=cls.work)
 
     @classmethod
     def tearDownClass(cls):
@@ -269,6 +163,10 @@ class Fleet(unittest.TestCase):
         self.assertNotIn("content", controller)
         with open(controller["dest"]) as f:
             self.assertEqual(json.load(f), stored)
+
+        missing_folder = result("backup on controller into a missing folder")
+        self.assertEqual((missing_folder["failed"], missing_folder["error_code"]), (True, "file_write_failed"))
+        self.assertIn(os.path.join(self.work, "no", "such", "folder", SERIALS[1] + ".json"), missing_folder["msg"])
 
         restored = result("restore with expected serial")
         self.assertTrue(restored["changed"])

@@ -23,17 +23,21 @@ class ActionModule(ActionBase):
     def run(self, tmp=None, task_vars=None):
         result = super(ActionModule, self).run(tmp, task_vars)
         del tmp
-        args = self._task.args
-        module_result = self._execute_module(module_name="vesk.modem.backup", module_args=args,
-                                             task_vars=task_vars)
-        result.update(module_result)
-        if args.get("dest_on", "host") != "controller" or module_result.get("failed"):
+        try:
+            result.update(self._execute_module(module_name="vesk.modem.backup", module_args=self._task.args,
+                                               task_vars=task_vars))
+        finally:
+            self._remove_tmp_path(self._connection._shell.tmpdir)
+        if self._task.args.get("dest_on", "host") != "controller" or result.get("failed"):
             return result
+        return self._store_on_controller(result)
+
+    def _store_on_controller(self, result):
         content = result.pop("content", None)
         if content is None:
             result.update(failed=True, msg="the module returned no backup content")
             return result
-        given = str(args["dest"])
+        given = str(self._task.args["dest"])
         dest = self._loader.path_dwim(os.path.expanduser(given))
         if given.endswith("/"):
             dest += "/"  # a folder, also one that is not there yet (the write then fails)
@@ -49,14 +53,16 @@ class ActionModule(ActionBase):
         except (IOError, OSError):
             changed = True
         if changed and not self._play_context.check_mode:
+            temp = None
             try:
-                folder = os.path.dirname(dest) or "."
-                fd, temp = tempfile.mkstemp(prefix=".vesk-backup-", dir=folder)
+                fd, temp = tempfile.mkstemp(prefix=".vesk-backup-", dir=os.path.dirname(dest) or ".")
                 with os.fdopen(fd, "wb") as f:
                     f.write(data)
                 os.chmod(temp, 0o644)
                 os.replace(temp, dest)
             except (IOError, OSError) as e:
+                if temp and os.path.exists(temp):
+                    os.unlink(temp)
                 result.update(failed=True, msg="the backup cannot be written to %s: %s" % (dest, e),
                               error_code="file_write_failed")
                 return result
