@@ -18,31 +18,12 @@ if [ ! -x "$build_dir/tools/veskctl/veskctl" ] || [ ! -x "$build_dir/tools/vesks
   cmake --build "$build_dir" --parallel "$(nproc)" --target veskctl vesksim
 fi
 
-echo "-- ansible-doc: every module documents its options, return values and examples"
+echo "-- ansible-doc: every module documents its options, return values and examples as it takes them"
 modules=()
 for file in "$collection"/plugins/modules/*.py; do
   modules+=("vesk.modem.$(basename "$file" .py)")
 done
-ansible-doc --json "${modules[@]}" | "$python" -c '
-import json, sys
-docs = json.load(sys.stdin)
-expected = sys.argv[1:]
-problems = [m + ": no documentation" for m in expected if m not in docs]
-for name, d in docs.items():
-    doc = d.get("doc") or {}
-    if not doc.get("short_description") or not doc.get("description"):
-        problems.append(name + ": no description")
-    for option, entry in (doc.get("options") or {}).items():
-        if not entry.get("description") or not entry.get("type"):
-            problems.append("%s: option %s lacks a description or a type" % (name, option))
-    if not d.get("examples") or not d.get("return"):
-        problems.append(name + ": no examples or no return values")
-    for key, entry in (d.get("return") or {}).items():
-        if not entry.get("description") or not entry.get("returned") or not entry.get("type"):
-            problems.append("%s: return value %s lacks a description, returned or type" % (name, key))
-print("\n".join(problems) or "%d modules documented" % len(docs))
-sys.exit(1 if problems else 0)
-' "${modules[@]}"
+ansible-doc --json "${modules[@]}" | "$python" tests/ansible/check_docs.py "${modules[@]}"
 
 echo "-- playbook syntax"
 ansible-playbook -i ansible/examples/inventory.yml --syntax-check ansible/examples/site.yml
