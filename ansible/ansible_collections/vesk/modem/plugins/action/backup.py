@@ -14,7 +14,7 @@ import tempfile
 from ansible.module_utils.common.text.converters import to_bytes
 from ansible.plugins.action import ActionBase
 
-from ansible_collections.vesk.modem.plugins.module_utils.veskctl import VeskctlFailure, backup_path
+from ansible_collections.vesk.modem.plugins.module_utils.veskctl import MESSAGES, VeskctlFailure, backup_path
 
 
 class ActionModule(ActionBase):
@@ -35,7 +35,7 @@ class ActionModule(ActionBase):
     def _store_on_controller(self, result):
         content = result.pop("content", None)
         if content is None:
-            result.update(failed=True, msg="the module returned no backup content")
+            result.update(failed=True, msg=MESSAGES["no_backup_content"])
             return result
         given = str(self._task.args["dest"])
         dest = self._loader.path_dwim(os.path.expanduser(given))
@@ -63,7 +63,7 @@ class ActionModule(ActionBase):
             except (IOError, OSError) as e:
                 if temp and os.path.exists(temp):
                     os.unlink(temp)
-                result.update(failed=True, msg="the backup cannot be written to %s: %s" % (dest, e),
+                result.update(failed=True, msg=MESSAGES["backup_not_written"].format(dest, e),
                               error_code="file_write_failed")
                 return result
         result.update(changed=changed, dest=dest)

@@ -66,6 +66,11 @@ MESSAGES = {
     "profile_other_modem": "the profile {0} was taken from the modem {1}, not from {2}; "
     "set any_modem to write it to another modem",
     "bad_file_serial": "the serial number {0!r} cannot name a backup file; give a file name as dest",
+    "backup_not_absolute": "the backup's file must be an absolute path, not {0!r}",
+    "dest_not_absolute": "dest must be an absolute path on the managed host, not {0!r}",
+    "unknown_command": "unknown command {0!r}",
+    "no_backup_content": "the module returned no backup content",
+    "backup_not_written": "the backup cannot be written to {0}: {1}",
     "check_mode_action": "check mode: veskctl {0} was not run",
 }
 
@@ -249,7 +254,7 @@ def read_argv(veskctl, params):
 
 def backup_argv(veskctl, params, path):
     if not str(path).startswith("/"):
-        raise InputError("the backup's file must be an absolute path, not %r" % (path,))
+        raise InputError(MESSAGES["backup_not_absolute"].format(path))
     return base_argv(veskctl, params) + ["backup", path]
 
 
@@ -340,7 +345,7 @@ def network_subcommand(params):
                 check_serial("router", params.get("router"))]
     if command == "bridge_off":
         return ["bridge-off", check_serial("coordinator", params.get("coordinator"))]
-    raise InputError("unknown command %r" % (command,))
+    raise InputError(MESSAGES["unknown_command"].format(command))
 
 
 def network_argv(veskctl, params):

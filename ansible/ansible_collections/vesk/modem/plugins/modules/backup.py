@@ -114,6 +114,7 @@ from ansible_collections.vesk.modem.plugins.module_utils.common import (
     run_veskctl,
 )
 from ansible_collections.vesk.modem.plugins.module_utils.veskctl import (
+    MESSAGES,
     InputError,
     backup_argv,
     backup_path,
@@ -143,7 +144,7 @@ def main():
         on_host = params["dest_on"] == "host"
         dest = params["dest"]
         if on_host and not dest.startswith("/"):
-            raise InputError("dest must be an absolute path on the managed host, not %r" % (params["dest"],))
+            raise InputError(MESSAGES["dest_not_absolute"].format(params["dest"]))
         veskctl = find_veskctl(module)
         fd, taken = tempfile.mkstemp(prefix="vesk-backup-", suffix=".json", dir=module.tmpdir)
         os.close(fd)
