@@ -6,7 +6,8 @@
 # Ansible is Debian's ansible-core, run by Debian's /usr/bin/python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh ansible-core
+# python3-venv: ansible-test runs its sanity tests in a virtual environment (made --without-pip)
+./scripts/setup.sh ansible-core python3-venv
 build_dir=${BUILD_DIR:-build}
 python=/usr/bin/python3
 collection=ansible/ansible_collections/vesk/modem
