@@ -26,7 +26,7 @@ class OptionsTaken(Exception):
 
 
 def options_of(module_name):
-    """The argument spec the module hands to AnsibleModule (taken, the module does not run)."""
+    """The options the module hands to AnsibleModule (taken; the module does not run)."""
     module = importlib.import_module("ansible_collections.vesk.modem.plugins.modules." + module_name)
     taken = {}
 
