@@ -128,9 +128,11 @@ class Fleet(unittest.TestCase):
         self.assertEqual((absent["failed"], absent["error_code"], absent["rc"]), (True, "port_open_failed", 3))
         self.assertEqual(absent["msg"], "Невозможно открыть порт COM99 / ошибка")
         self.assertIn("COM99", absent["hint"])
-        # Of all the tasks only exclude (twice: one refused), the restore's channels and its save
-        # reach the modem with something that changes it; the wrong serial's PAN ID never does.
-        self.assertEqual([f[1] for f in sim.changing_requests(before)], [0x8A, 0x8A, 0x04, 0x01])
+        # Of all the tasks only exclude (twice: one refused), the restore's channels and the two
+        # interface changes, each with its save, reach the modem with something that changes
+        # it; the wrong serial's PAN ID never does.
+        self.assertEqual([f[1] for f in sim.changing_requests(before)],
+                         [0x8A, 0x8A, 0x04, 0x01, 0x02, 0x01, 0x02, 0x01])
         self.assertEqual(sim.saved()["panId"], saved["panId"])
 
         info = result("info")
@@ -172,6 +174,14 @@ class Fleet(unittest.TestCase):
         self.assertTrue(restored["changed"])
         self.assertEqual(restored["changes"], {"channels": {"from": info["modem"]["channels"], "to": [16]}})
         self.assertEqual(sim.saved()["channelMask"], 1 << 26)
+
+        to9600 = result("interface to 9600")
+        self.assertTrue(to9600["changed"])
+        self.assertEqual(to9600["reach"], {"baud": 9600, "parity": "none", "data_bits": 8, "stop_bits": 1,
+                                           "options": "-b 9600"})
+        self.assertEqual(result("read at 9600")["modem"]["uart"]["baud"], 9600)
+        self.assertTrue(result("back to 115200")["changed"])
+        self.assertEqual(sim.saved()["uart"]["baudCode"], 128)
 
         bad = result("bad pan_id")
         self.assertEqual((bad["failed"], bad["error_code"]), (True, "invalid_value"))
