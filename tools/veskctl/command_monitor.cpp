@@ -7,11 +7,12 @@
 #include <thread>
 
 #include "command_table.h"
+#include "core/utc_offset.h"
 #include "ctl_texts.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
 #include "protocol/event_listener.h"
-#include "utc_offset.h"
+#include "protocol/event_log.h"
 
 using nlohmann::json;
 
@@ -27,9 +28,7 @@ class PrintingEventSink : public EventSink {
   void OnEvent(const EventRecord& record) override {
     std::string line;
     if (m_run.request.json) {
-      json j = JsonHead("monitor", true, m_run.port);
-      j.update(EventJson(record, LocalUtcOffsetMinutes()));
-      line = j.dump() + "\n";
+      line = EventJsonLine(record, LocalUtcOffsetMinutes(), m_run.port);
     } else {
       line = m_run.prefix + EventText(record);
     }

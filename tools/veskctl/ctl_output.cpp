@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "core/clock.h"
+#include "core/utc_offset.h"
 #include "output_format.h"
-#include "utc_offset.h"
 
 bool CtlOutput::Write(const std::string& text) {
   std::lock_guard<std::mutex> guard(m_mutex);

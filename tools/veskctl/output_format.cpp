@@ -156,24 +156,6 @@ std::string EventText(const EventRecord& event) {
   return ToUtf8(row.time + L"  " + Pad(row.kind, 5) + L"  " + row.description) + "\n";
 }
 
-std::string IsoTime(const LocalTime& t, int utcOffsetMinutes) {
-  const int offset = utcOffsetMinutes < 0 ? -utcOffsetMinutes : utcOffsetMinutes;
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second, t.millisecond, utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
-  return text;
-}
-
-json EventJson(const EventRecord& event, int utcOffsetMinutes) {
-  const EventRowTexts row = EventRowTextsOf(event);
-  return {{"time", IsoTime(event.time, utcOffsetMinutes)},
-          {"timeText", ToUtf8(row.time)},
-          {"event", ToUtf8(row.kind)},
-          {"kind", event.kind == EventKind::DEVICE_ERROR ? "error" : "start"},
-          {"code", event.code},
-          {"description", ToUtf8(row.description)}};
-}
-
 std::string LineSettingsText(const LineSettings& line) {
   const char parity = line.parity == Parity::EVEN ? 'E' : line.parity == Parity::ODD ? 'O' : 'N';
   return std::to_string(line.baudRate) + " " + std::to_string(line.byteSize) + parity +

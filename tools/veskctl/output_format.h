@@ -9,6 +9,7 @@
 #include "modem/operation_texts.h"
 #include "profile/profile_json.h"
 #include "serial/com_name_map.h"
+#include "protocol/event_log.h"
 #include "protocol/event_record.h"
 #include "serial/line_settings.h"
 #include "serial/port_details.h"
@@ -45,11 +46,6 @@ nlohmann::json BridgeResultJson(int code);
 
 // The monitor window's row: time text, "Start"/"Error", description.
 std::string EventText(const EventRecord& event);
-// time (ISO 8601 with milliseconds and the UTC offset), timeText (the row's own text), event,
-// kind, code, description.
-nlohmann::json EventJson(const EventRecord& event, int utcOffsetMinutes);
-// "2013-03-05T14:07:09.042+04:00".
-std::string IsoTime(const LocalTime& time, int utcOffsetMinutes);
 
 // Line settings as "115200 8N1".
 std::string LineSettingsText(const LineSettings& line);

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "utc_offset.h"
+#include "core/utc_offset.h"
 
 int LocalUtcOffsetMinutes() {
   // Bias is UTC minus local time, in minutes; the daylight or standard part applies on top.

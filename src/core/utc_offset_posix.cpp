@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "utc_offset.h"
+#include "core/utc_offset.h"
 
 int LocalUtcOffsetMinutes() {
   const std::time_t now = std::time(nullptr);
