@@ -13,6 +13,8 @@ namespace {
 constexpr int DESKTOP_COM = 41;
 constexpr double START_GOAL_S = 0.3;
 constexpr double RSS_GOAL_MB = 60;
+// The monitor window's rows are compact records behind a view.
+constexpr double RSS_ROWS_GOAL_MB = 40;
 constexpr double CPU_GOAL_PERCENT = 0.5;
 constexpr double LOOP_DELAY_GOAL_MS = 50;
 
@@ -140,6 +142,6 @@ void RunDesktopBench(BenchContext& context) {
             failure);
   const auto rssRows = Number(values, "rss_after_rows_kb");
   AddFigure(context, "desktop tool: peak RSS after " + std::to_string(events) + " monitor rows",
-            rssRows ? std::optional<double>(*rssRows / 1024) : std::nullopt, "MB", 1, RSS_GOAL_MB,
+            rssRows ? std::optional<double>(*rssRows / 1024) : std::nullopt, "MB", 1, RSS_ROWS_GOAL_MB,
             "VmHWM with every row in the monitor window", failure);
 }

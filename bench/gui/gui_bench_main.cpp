@@ -24,7 +24,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableView>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +224,8 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   // Monitoring a line without events.
   Click(dlg, IDC_MONITOR);
   veskMonitor& monitor = *dlg.m_monitor;
-  QTreeWidget* list = monitor.ItemAs<QTreeWidget>(IDC_EVENT_LIST);
+  QAbstractItemModel* list = monitor.ItemAs<QTableView>(IDC_EVENT_LIST)->model();
+  const auto text = [list](int row, int column) { return list->data(list->index(row, column)).toString(); };
   Click(monitor, IDC_MONITOR_START);
   if (!WaitFor([&] { return Status(dlg) == QStringLiteral("мониторинг"); }, 20000)) Fail("monitoring did not start");
   cpu = CpuSeconds();
@@ -232,11 +233,11 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   Report("cpu_monitor_idle_s", CpuSeconds() - cpu);
 
   // The burst: rows as fast as the line brings them.
-  long rows = list->topLevelItemCount();
+  long rows = list->rowCount();
   QElapsedTimer sinceStart;
   double lastRowSeconds = 0;
-  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
-    rows = list->topLevelItemCount();
+  QObject::connect(list, &QAbstractItemModel::rowsInserted, [&] {
+    rows = list->rowCount();
     lastRowSeconds = static_cast<double>(sinceStart.nsecsElapsed()) / 1e9;
   });
   LoopDelayProbe probe(10);
@@ -259,19 +260,18 @@ void Run(CveskConfigDlg& dlg, const Options& o) {
   // The last row's other columns follow its insertion.
   WaitFor(
       [&] {
-        const int n = list->topLevelItemCount();
-        return n == 0 || !list->topLevelItem(n - 1)->text(2).isEmpty();
+        const int n = list->rowCount();
+        return n == 0 || !text(n - 1, 2).isEmpty();
       },
       5000);
   Click(monitor, IDC_MONITOR_STOP);
 
   long outOfOrder = 0;
-  const int count = list->topLevelItemCount();
+  const int count = list->rowCount();
   for (int i = 0; i < count; ++i) {
-    const QTreeWidgetItem* item = list->topLevelItem(i);
     const bool start = i % 2 == 0;
-    if (item->text(1) != (start ? QStringLiteral("Start") : QStringLiteral("Error")) ||
-        item->text(2) != (start ? START_TEXT : ERROR_TEXT))
+    if (text(i, 1) != (start ? QStringLiteral("Start") : QStringLiteral("Error")) ||
+        text(i, 2) != (start ? START_TEXT : ERROR_TEXT))
       ++outOfOrder;
   }
   Report("rows", static_cast<double>(count));

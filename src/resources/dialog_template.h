@@ -33,6 +33,7 @@ enum ControlStyle : uint32_t {
   STYLE_BORDER = 1u << 9,            // list: framed
   STYLE_NO_SELECTION = 1u << 10,     // list box: rows cannot be selected
   STYLE_FULL_ROW_SELECT = 1u << 11,  // list view: the whole row is selected
+  STYLE_OWNER_DATA = 1u << 12,       // list view: virtual, the window keeps the rows and gives a model
 };
 
 struct ControlTemplate {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "resources/app_icon.h"
@@ -111,7 +112,29 @@ QWidget* MakeLabel(const ControlTemplate& c, QWidget* parent) {
   return label;
 }
 
+// A virtual list view: a table of rows the window's model keeps, drawn like the other lists
+// (no grid, no row numbers, rows of one line of the font, whole rows selected).
+QWidget* MakeVirtualListView(QWidget* parent) {
+  auto* list = new QTableView(parent);
+  list->setShowGrid(false);
+  list->setWordWrap(false);
+  list->setCornerButtonEnabled(false);
+  list->setTabKeyNavigation(false);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->verticalHeader()->hide();
+  list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list->verticalHeader()->setMinimumSectionSize(1);
+  list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 2);
+  list->horizontalHeader()->setStretchLastSection(false);
+  list->horizontalHeader()->setHighlightSections(false);
+  list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return list;
+}
+
 QWidget* MakeListView(const ControlTemplate& c, QWidget* parent) {
+  if (c.style & STYLE_OWNER_DATA) return MakeVirtualListView(parent);
   auto* list = new QTreeWidget(parent);
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);

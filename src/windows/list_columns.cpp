@@ -1,6 +1,7 @@
 #include "windows/list_columns.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -20,6 +21,12 @@ void SetUpColumns(QTreeWidget* list, std::span<const ListColumn> columns, int ba
   list->setColumnCount(static_cast<int>(headings.size()));
   list->setHeaderLabels(headings);
   list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    list->setColumnWidth(static_cast<int>(i), ScaledColumnWidth(columns[i].width, baseUnitX));
+}
+
+void SetUpColumns(QTableView* list, std::span<const ListColumn> columns, int baseUnitX) {
+  list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 2);
   for (std::size_t i = 0; i < columns.size(); ++i)
     list->setColumnWidth(static_cast<int>(i), ScaledColumnWidth(columns[i].width, baseUnitX));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+class QTableView;
 class QTreeWidget;
 
 // A column of a list view in report view: its heading and its width in pixels of the
@@ -16,3 +17,7 @@ int ScaledColumnWidth(int width, int baseUnitX);
 
 // Sets the headings and widths of `list`, each column left-aligned.
 void SetUpColumns(QTreeWidget* list, std::span<const ListColumn> columns, int baseUnitX);
+
+// The widths of a virtual list's columns (the headings are its model's), and rows of one line
+// of its font. The model is set beforehand.
+void SetUpColumns(QTableView* list, std::span<const ListColumn> columns, int baseUnitX);

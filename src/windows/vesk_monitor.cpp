@@ -1,21 +1,28 @@
 // The monitor window: starting and stopping the monitor worker, which runs the passive event
-// listener on the open port, and the event log it fills.
+// listener on the open port, the event log it fills, and saving that log to a file.
 #include "windows/vesk_monitor.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QSaveFile>
+#include <QTableView>
 
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
 #include "protocol/event_listener.h"
+#include "protocol/event_log.h"
 #include "resources/resource_ids.h"
 #include "session/port_lease.h"
 #include "session/session.h"
+#include "ui/message_box.h"
 #include "windows/dialog_keys.h"
+#include "windows/event_table_model.h"
 #include "windows/list_columns.h"
 #include "windows/qt_event_list.h"
 #include "windows/window_links.h"
@@ -32,6 +39,9 @@ constexpr ListColumn EVENT_COLUMNS[] = {
 // Poll period of the UI thread waiting for the monitor worker to end, ms.
 constexpr int WORKER_POLL_MS = 50;
 
+// The saved log goes to its file in pieces of about this many bytes.
+constexpr size_t SAVE_CHUNK_BYTES = 64 * 1024;
+
 }  // namespace
 
 veskMonitor::veskMonitor(Session& session, WindowLinks& links, QWidget* parent)
@@ -46,19 +56,23 @@ veskMonitor::veskMonitor(Session& session, WindowLinks& links, QWidget* parent)
 
 veskMonitor::~veskMonitor() = default;
 
-void veskMonitor::DoDataExchange() { m_eventList = ItemAs<QTreeWidget>(IDC_EVENT_LIST); }
+void veskMonitor::DoDataExchange() { m_eventList = ItemAs<QTableView>(IDC_EVENT_LIST); }
 
 bool veskMonitor::OnInitDialog() {
   DoDataExchange();
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
+  m_eventModel = new EventTableModel(EVENT_COLUMNS, EventTableModel::ROW_LIMIT, this);
+  m_eventList->setModel(m_eventModel);
   SetUpColumns(m_eventList, EVENT_COLUMNS, BaseUnitX());
   // One scroll step is one row.
   m_eventList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  // Rows of one line each, so that a long log lays out quickly.
-  m_eventList->setUniformRowHeights(true);
-  m_rows = std::make_unique<QtEventList>(m_eventList);
+  m_rows = std::make_unique<QtEventList>(m_eventModel, m_eventList);
+
+  m_contextMenu = new QMenu(this);
+  m_saveLogAction = m_contextMenu->addAction(QString::fromWCharArray(window_texts::MONITOR_MENU_SAVE_LOG));
+  m_chooseLogFile = [this](LogFormat* format) { return ChooseLogFile(format); };
   return true;
 }
 
@@ -66,6 +80,7 @@ void veskMonitor::ConnectControls() {
   connect(ItemAs<QPushButton>(IDC_MONITOR_START), &QPushButton::clicked, this, [this] { StartMonitoring(); });
   connect(ItemAs<QPushButton>(IDC_MONITOR_STOP), &QPushButton::clicked, this, [this] { StopMonitoring(); });
   connect(ItemAs<QPushButton>(IDC_MONITOR_CLEAR), &QPushButton::clicked, this, [this] { ClearEvents(); });
+  connect(m_saveLogAction, &QAction::triggered, this, [this] { OnSaveLog(); });
 }
 
 bool veskMonitor::PreTranslateMessage(QEvent* event) { return IsEnterOrEscapeKeyDown(event); }
@@ -94,6 +109,8 @@ void veskMonitor::closeEvent(QCloseEvent* event) {
   OnSysCommand(SC_CLOSE);
   TemplateDialog::closeEvent(event);
 }
+
+void veskMonitor::contextMenuEvent(QContextMenuEvent* event) { m_contextMenu->exec(event->globalPos()); }
 
 void veskMonitor::StartMonitoring() {
   ItemAs<QPushButton>(IDC_MONITOR_START)->setEnabled(false);
@@ -130,6 +147,62 @@ void veskMonitor::EndMonitoringOnDeviceLoss(int run) {
 
 void veskMonitor::ClearEvents() { m_rows->Clear(); }
 
+QString veskMonitor::ChooseLogFile(LogFormat* format) {
+  const QString csv = QString::fromWCharArray(window_texts::MONITOR_LOG_FILTER_CSV);
+  const QString jsonLines = QString::fromWCharArray(window_texts::MONITOR_LOG_FILTER_JSON_LINES);
+  QFileDialog dialog(this, QString::fromWCharArray(window_texts::MONITOR_SAVE_LOG_CAPTION));
+  dialog.setNameFilters({csv, jsonLines});
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, jsonLines](const QString& filter) {
+    dialog.setDefaultSuffix(filter == jsonLines ? QStringLiteral("jsonl") : QStringLiteral("csv"));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  *format = dialog.selectedNameFilter() == jsonLines ? LogFormat::JSON_LINES : LogFormat::CSV;
+  return dialog.selectedFiles().first();
+}
+
+void veskMonitor::OnSaveLog() {
+  LogFormat format = LogFormat::CSV;
+  const QString path = m_chooseLogFile(&format);
+  if (!path.isEmpty()) SaveLog(path, format);
+}
+
+bool veskMonitor::SaveLog(const QString& path, LogFormat format) {
+  // Every event received so far is a row of the log.
+  m_rows->Flush();
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly);
+  std::string chunk;
+  const auto put = [&](bool last) {
+    if (!written || (!last && chunk.size() < SAVE_CHUNK_BYTES)) return;
+    written = file.write(chunk.data(), static_cast<qint64>(chunk.size())) == static_cast<qint64>(chunk.size());
+    chunk.clear();
+  };
+  if (format == LogFormat::CSV) {
+    chunk = CSV_BYTE_ORDER_MARK;
+    chunk += CsvLine(m_eventModel->Headings());
+  }
+  const int rows = m_eventModel->rowCount();
+  for (int row = 0; row < rows && written; ++row) {
+    const EventRecord record = m_eventModel->Record(row);
+    chunk += format == LogFormat::CSV
+                 ? EventCsvLine(record)
+                 : EventJsonLine(record, m_eventModel->UtcOffsetMinutes(row), m_eventModel->Port(row));
+    put(false);
+  }
+  put(true);
+  if (!written || !file.commit()) {
+    ShowMessage(
+        this, window_texts::MONITOR_LOG_BOX_CAPTION,
+        window_texts::MONITOR_LOG_SAVE_FAILED + path.toStdWString() + L": " + file.errorString().toStdWString());
+    return false;
+  }
+  m_session.Status().SetText(window_texts::MONITOR_LOG_SAVED_PREFIX + path.toStdWString());
+  return true;
+}
+
 // The port stays open when the worker ends; StopMonitoring releases it. When the listener ends
 // because the device has gone, the UI thread is asked to end monitoring as "Останов" does; it
 // is not waited for, since that ending waits for this worker.
@@ -140,6 +213,7 @@ int veskMonitor::MonitorWorker(veskMonitor* window, int run) {
   if (session.OpenPort() != 0) return 0;
   session.Status().SetText(operation_texts::MONITORING);
   SessionClient client(session, &window->m_stopRequested);
+  if (client) window->m_rows->SetPort(client->m_port.m_name);
   if (client && ListenForEvents(client->m_port, client->m_listening, client->m_clock, *window->m_rows) == 1)
     QMetaObject::invokeMethod(
         window, [window, run] { window->EndMonitoringOnDeviceLoss(run); }, Qt::QueuedConnection);

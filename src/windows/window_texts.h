@@ -22,5 +22,13 @@ inline constexpr const wchar_t* MONITOR_COLUMN_TIME = L"Время";
 inline constexpr const wchar_t* MONITOR_COLUMN_EVENT = L"C\u043e\u0431\u044b\u0442\u0438e";
 inline constexpr const wchar_t* MONITOR_COLUMN_TEXT = L"Описание";
 inline constexpr const wchar_t* MONITORING_STOPPED = L"...";
+// Monitor window: its context menu's entry that saves the log, and what saving says.
+inline constexpr const wchar_t* MONITOR_MENU_SAVE_LOG = L"Сохранить журнал…";
+inline constexpr const wchar_t* MONITOR_SAVE_LOG_CAPTION = L"Сохранить журнал";
+inline constexpr const wchar_t* MONITOR_LOG_FILTER_CSV = L"Таблица CSV (*.csv)";
+inline constexpr const wchar_t* MONITOR_LOG_FILTER_JSON_LINES = L"Строки JSON (*.jsonl)";
+inline constexpr const wchar_t* MONITOR_LOG_BOX_CAPTION = L"veskConfig";
+inline constexpr const wchar_t* MONITOR_LOG_SAVED_PREFIX = L"журнал сохранен: ";
+inline constexpr const wchar_t* MONITOR_LOG_SAVE_FAILED = L"Журнал не сохранен: ";
 
 }  // namespace window_texts

@@ -10,7 +10,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTableView>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -182,12 +182,12 @@ TEST_F(DeviceLossTest, MonitorEndsWhenTheDeviceGoes) {
   EXPECT_FALSE(TheSession().HasClient());
   EXPECT_EQ(m_device.m_closeCount, 1);
   EXPECT_TRUE(m_device.m_written.empty());
-  QTreeWidget* list = Monitor().m_eventList;
-  ASSERT_EQ(list->topLevelItemCount(), 2);
-  EXPECT_EQ(list->topLevelItem(0)->text(1), "Start");
-  EXPECT_EQ(list->topLevelItem(0)->text(2), "перезапуск при контроле сетевой активности");
-  EXPECT_EQ(list->topLevelItem(1)->text(1), "Error");
-  EXPECT_EQ(list->topLevelItem(1)->text(2), "нет ответа от координатора");
+  const QAbstractItemView* list = Monitor().m_eventList;
+  ASSERT_EQ(RowCount(list), 2);
+  EXPECT_EQ(CellText(list, 0, 1), "Start");
+  EXPECT_EQ(CellText(list, 0, 2), "перезапуск при контроле сетевой активности");
+  EXPECT_EQ(CellText(list, 1, 1), "Error");
+  EXPECT_EQ(CellText(list, 1, 2), "нет ответа от координатора");
   EXPECT_EQ(m_clock.NowMs(), start + 5000);
 }
 

@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,13 @@
 #include "resources/resource_ids.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
+
+int RowCount(const QAbstractItemView* list) { return list->model()->rowCount(); }
+
+QString CellText(const QAbstractItemView* list, int row, int column) {
+  const QAbstractItemModel* model = list->model();
+  return model->data(model->index(row, column)).toString();
+}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer timer;

@@ -11,6 +11,7 @@
 #include "temp_folder.h"
 
 class CveskConfigDlg;
+class QAbstractItemView;
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -36,6 +37,10 @@ class TempConfigHome {
 // The operation controls of the main window, the network window and the table window, all in
 // the state `enabled`.
 bool OperationControlsAre(CveskConfigDlg& main, bool enabled);
+
+// The rows of a list (its model's rows) and the text of one cell.
+int RowCount(const QAbstractItemView* list);
+QString CellText(const QAbstractItemView* list, int row, int column);
 
 // Serves the event loop until `condition` holds or `timeoutMs` passes; true if it holds.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QAction>
 #include <QDate>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTableView>
 
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
 #include "sim_window_fixture.h"
+#include "windows/event_table_model.h"
 #include "windows/list_columns.h"
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
@@ -28,7 +31,7 @@ const std::vector<std::string> EVENTS = {"--event-every-ms", "150", "--event", "
 class MonitorWindowTest : public SimWindowTest {
  protected:
   veskMonitor& Monitor() { return *Main().m_monitor; }
-  QTreeWidget* List() { return Monitor().m_eventList; }
+  QTableView* List() { return Monitor().m_eventList; }
   void ShowMonitor() {
     Click(Main(), IDC_MONITOR);
     ASSERT_TRUE(Monitor().isVisible());
@@ -63,9 +66,9 @@ TEST_F(MonitorWindowTest, ColumnsHaveTheirHeadingsAndWidths) {
   ASSERT_EQ(event.size(), 7);
   const QString headings[] = {"Время", event, "Описание"};
   const int widths[] = {140, 80, 330};
-  ASSERT_EQ(List()->columnCount(), 3);
+  ASSERT_EQ(List()->model()->columnCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(List()->headerItem()->text(i), headings[i]);
+    EXPECT_EQ(List()->model()->headerData(i, Qt::Horizontal).toString(), headings[i]);
     EXPECT_EQ(List()->columnWidth(i), ScaledColumnWidth(widths[i], Monitor().BaseUnitX()));
   }
   EXPECT_TRUE(Idle());
@@ -79,7 +82,7 @@ TEST_F(MonitorWindowTest, InjectedEventsAppearAsRowsAndStopBringsTheControlsBack
   EXPECT_TRUE(Running());
   ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
   EXPECT_TRUE(OperationControls(false));
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= 2; }));
 
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
@@ -104,7 +107,7 @@ TEST_F(MonitorWindowTest, InjectedEventsAppearAsRowsAndStopBringsTheControlsBack
   EXPECT_TRUE(Received().empty());
   // The rows stay; a new run appends to them.
   const size_t kept = rows.size();
-  EXPECT_EQ(static_cast<size_t>(List()->topLevelItemCount()), kept);
+  EXPECT_EQ(static_cast<size_t>(RowCount(List())), kept);
 }
 
 TEST_F(MonitorWindowTest, EventsBackToBackAtTheLineRateAreAllShownInOrder) {
@@ -115,8 +118,7 @@ TEST_F(MonitorWindowTest, EventsBackToBackAtTheLineRateAreAllShownInOrder) {
   Click(Monitor(), IDC_MONITOR_START);
   ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
   m_sim.Signal(SIGUSR1);
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= BURST_EVENTS; }, 120000))
-      << List()->topLevelItemCount() << " rows";
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= BURST_EVENTS; }, 120000)) << RowCount(List()) << " rows";
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
   const auto rows = Rows(List());
@@ -151,7 +153,7 @@ TEST_P(StopRightAfterStartTest, KeepsTheListenerFromStarting) {
   Click(Monitor(), IDC_MONITOR_START);
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(List()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EventPeriods, StopRightAfterStartTest, ::testing::Values("150", "20"),
@@ -167,7 +169,7 @@ TEST_F(MonitorWindowTest, StartEndsTheKeepAliveOfARead) {
   Click(Monitor(), IDC_MONITOR_START);
   EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   ASSERT_TRUE(WaitFor([&] { return Status() == "мониторинг"; }));
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= 1; }));
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
 }
@@ -176,7 +178,7 @@ TEST_F(MonitorWindowTest, ClosingWhileMonitoringStopsAndShowingAgainKeepsTheRows
   StartWith(EVENTS);
   ShowMonitor();
   Click(Monitor(), IDC_MONITOR_START);
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= 1; }));
   Monitor().close();
   EXPECT_FALSE(Monitor().isVisible());
   EXPECT_EQ(Main().m_monitorShown, 0);
@@ -196,15 +198,100 @@ TEST_F(MonitorWindowTest, ClearDuringMonitoringEmptiesTheListAndTheNextEventIsTh
   StartWith(EVENTS);
   ShowMonitor();
   Click(Monitor(), IDC_MONITOR_START);
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= 2; }));
   Click(Monitor(), IDC_MONITOR_CLEAR);
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(List()), 0);
   // A row is inserted first and gets its other columns right after.
-  ASSERT_TRUE(WaitFor([&] { return List()->topLevelItemCount() >= 1 && !List()->topLevelItem(0)->text(2).isEmpty(); }));
-  const QString kind = List()->topLevelItem(0)->text(1);
+  ASSERT_TRUE(WaitFor([&] { return RowCount(List()) >= 1 && !CellText(List(), 0, 2).isEmpty(); }));
+  const QString kind = CellText(List(), 0, 1);
   EXPECT_TRUE(kind == "Start" || kind == "Error") << kind.toStdString();
   Click(Monitor(), IDC_MONITOR_STOP);
   ExpectStopped();
+}
+
+// The log as the context menu saves it, from rows of known events: CSV with a byte order mark
+// and the list's columns, or the JSON lines of veskctl monitor, each row with its own port and
+// offset from UTC.
+TEST_F(MonitorWindowTest, SaveLogWritesTheRowsAsCsvOrAsJsonLines) {
+  StartWithoutModem();
+  ShowMonitor();
+  ASSERT_EQ(Monitor().m_contextMenu->actions().size(), 1);
+  EXPECT_EQ(Monitor().m_contextMenu->actions()[0], Monitor().m_saveLogAction);
+  EXPECT_EQ(Monitor().m_saveLogAction->text(), "Сохранить журнал…");
+  const EventRecord first[] = {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 16},
+                               {{2013, 3, 5, 14, 7, 10, 0}, EventKind::DEVICE_START, 200}};
+  const EventRecord second[] = {{{2026, 12, 15, 5, 17, 1, 323}, EventKind::DEVICE_ERROR, 8}};
+  Monitor().m_eventModel->Append(first, 180, L"COM3");
+  Monitor().m_eventModel->Append(second, -150, L"/dev/ttyUSB0");
+
+  using Format = veskMonitor::LogFormat;
+  const std::string csv =
+      "\xEF\xBB\xBF"
+      "Время,C\xd0\xbe\xd0\xb1\xd1\x8b\xd1\x82\xd0\xb8"
+      "e,Описание\r\n"
+      "05-03-13 14.07.09.0042,Start,перезапуск при контроле сетевой активности\r\n"
+      "05-03-13 14.07.10.0000,Start,неизвестный код DEVICE START\r\n"
+      "15-12-26 05.17.01.0323,Error,нет ответа от координатора\r\n";
+  const std::string jsonLines =
+      R"({"code":16,"command":"monitor","description":"перезапуск при контроле сетевой активности",)"
+      R"("event":"Start","kind":"start","ok":true,"port":"COM3","schema":1,)"
+      R"("time":"2013-03-05T14:07:09.042+03:00","timeText":"05-03-13 14.07.09.0042"})"
+      "\n"
+      R"({"code":200,"command":"monitor","description":"неизвестный код DEVICE START",)"
+      R"("event":"Start","kind":"start","ok":true,"port":"COM3","schema":1,)"
+      R"("time":"2013-03-05T14:07:10.000+03:00","timeText":"05-03-13 14.07.10.0000"})"
+      "\n"
+      R"({"code":8,"command":"monitor","description":"нет ответа от координатора","event":"Error",)"
+      R"("kind":"error","ok":true,"port":"/dev/ttyUSB0","schema":1,"time":"2026-12-15T05:17:01.323-02:30",)"
+      R"("timeText":"15-12-26 05.17.01.0323"})"
+      "\n";
+  const struct {
+    Format format;
+    const char* name;
+    const std::string& bytes;
+  } cases[] = {{Format::CSV, "log.csv", csv}, {Format::JSON_LINES, "log.jsonl", jsonLines}};
+  for (const auto& c : cases) {
+    const std::string path = m_home.Path() + "/" + c.name;
+    Monitor().m_chooseLogFile = [&](Format* format) {
+      *format = c.format;
+      return QString::fromStdString(path);
+    };
+    Monitor().m_saveLogAction->trigger();
+    EXPECT_EQ(ReadFileText(path), c.bytes) << c.name;
+    EXPECT_EQ(Status(), QString::fromStdString("журнал сохранен: " + path));
+  }
+  // Saving again replaces the file whole.
+  const std::string path = m_home.Path() + "/log.csv";
+  Monitor().m_chooseLogFile = [&](Format* format) {
+    *format = Format::JSON_LINES;
+    return QString::fromStdString(path);
+  };
+  Monitor().m_saveLogAction->trigger();
+  EXPECT_EQ(ReadFileText(path), jsonLines);
+  // A cancelled choice writes nothing.
+  Monitor().m_chooseLogFile = [](Format*) { return QString(); };
+  Monitor().m_saveLogAction->trigger();
+  EXPECT_EQ(ReadFileText(path), jsonLines);
+  // An empty log is its heading alone.
+  Click(Monitor(), IDC_MONITOR_CLEAR);
+  EXPECT_TRUE(Monitor().SaveLog(QString::fromStdString(path), Format::CSV));
+  EXPECT_EQ(ReadFileText(path), csv.substr(0, csv.find("\r\n") + 2));
+}
+
+TEST_F(MonitorWindowTest, ALogThatCannotBeSavedIsReportedInABox) {
+  StartWithoutModem();
+  ShowMonitor();
+  const EventRecord events[] = {{{2013, 3, 5, 14, 7, 9, 42}, EventKind::DEVICE_START, 16}};
+  Monitor().m_eventModel->Append(events, 0, L"COM3");
+  const std::string path = m_home.Path() + "/no such folder/log.csv";
+  const QString statusBefore = Status();
+  MessageBoxAnswerer answerer(QMessageBox::Ok);
+  EXPECT_FALSE(Monitor().SaveLog(QString::fromStdString(path), veskMonitor::LogFormat::CSV));
+  ASSERT_TRUE(answerer.Answered());
+  EXPECT_EQ(answerer.Caption(), "veskConfig");
+  EXPECT_TRUE(answerer.Text().startsWith(QString::fromStdString("Журнал не сохранен: " + path + ": ")))
+      << answerer.Text().toStdString();
+  EXPECT_EQ(Status(), statusBefore);
 }
 
 TEST_F(MonitorWindowTest, EnterAndEscapeDoNothing) {

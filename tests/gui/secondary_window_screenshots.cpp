@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "resources/resource_ids.h"
@@ -57,10 +58,10 @@ TEST_F(SecondaryWindowScreenshots, MonitorWindowWithEvents) {
   veskMonitor& monitor = *Main().m_monitor;
   Click(monitor, IDC_MONITOR_START);
   // Six rows, the last one complete (a row gets its other columns right after insertion).
-  QTreeWidget* list = monitor.m_eventList;
+  const QAbstractItemView* list = monitor.m_eventList;
   ASSERT_TRUE(WaitFor([&] {
-    const int count = list->topLevelItemCount();
-    return count >= 6 && !list->topLevelItem(count - 1)->text(2).isEmpty();
+    const int count = RowCount(list);
+    return count >= 6 && !CellText(list, count - 1, 2).isEmpty();
   }));
   Save(monitor, "monitor_window.png");
   Click(monitor, IDC_MONITOR_STOP);

@@ -58,11 +58,11 @@ void SimWindowTest::Click(TemplateDialog& window, int id) {
 
 bool SimWindowTest::IsEnabled(TemplateDialog& window, int id) { return window.Item(id)->isEnabled(); }
 
-std::vector<std::vector<QString>> SimWindowTest::Rows(QTreeWidget* list) {
+std::vector<std::vector<QString>> SimWindowTest::Rows(const QAbstractItemView* list) {
   std::vector<std::vector<QString>> rows;
-  for (int r = 0; r < list->topLevelItemCount(); ++r) {
+  for (int r = 0; r < RowCount(list); ++r) {
     std::vector<QString> row;
-    for (int c = 0; c < list->columnCount(); ++c) row.push_back(list->topLevelItem(r)->text(c));
+    for (int c = 0; c < list->model()->columnCount(); ++c) row.push_back(CellText(list, r, c));
     rows.push_back(row);
   }
   return rows;

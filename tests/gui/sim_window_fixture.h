@@ -30,7 +30,7 @@ class SimWindowTest : public ::testing::Test {
   void Click(TemplateDialog& window, int id);
   bool IsEnabled(TemplateDialog& window, int id);
   // Texts of a list view, row by row, every column.
-  static std::vector<std::vector<QString>> Rows(QTreeWidget* list);
+  static std::vector<std::vector<QString>> Rows(const QAbstractItemView* list);
   // The frames the modem received so far, as hex lines ("3C 8C 12 ..."), oldest first.
   std::vector<std::string> Received();
 
