@@ -44,6 +44,7 @@ for path in "${expected[@]}"; do
 done
 check "package version is $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
 check "dependencies from the libraries (Qt among them)" grep -q libqt6widgets6 <(dpkg-deb -f "$deb" Depends)
+check "Qt's Russian catalogue for its own dialogs" grep -q qt6-translations-l10n <(dpkg-deb -f "$deb" Depends)
 
 dpkg-deb -x "$deb" "$work/root"
 check "desktop-file-validate" desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"

@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build
   pkg-config                   # Qt's CMake package looks up xkbcommon with it
   qt6-base-dev libgl-dev
+  qt6-translations-l10n        # Qt's own dialogs in Russian (qtbase_ru.qm)
   libgtest-dev libgmock-dev googletest
   libcli11-dev nlohmann-json3-dev libfmt-dev
   xvfb xauth                   # demo.sh and screenshot.sh without a display: xvfb-run
