@@ -14,8 +14,6 @@
 #include "protocol/event_listener.h"
 #include "protocol/event_log.h"
 
-using nlohmann::json;
-
 namespace {
 
 // How often a monitor looks at its deadline.
