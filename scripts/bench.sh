@@ -3,7 +3,7 @@
 # saturated line, the desktop tool (under Xvfb with a session bus), several modems, the
 # response receiver. Prints one Markdown table; writes the JSON to $BUILD_DIR/bench/bench.json
 # (or --json FILE). --quick: a short run that only shows the benchmarks still work.
-# Other arguments go to the driver (--only operations,monitor,desktop,modems,receiver); the
+# Other arguments go to the driver (--only operations,monitor,desktop,modems,receiver,map); the
 # section "ansible" (the vesk.modem collection on a fleet of vesksim modems,
 # bench/ansible_fleet_bench.py, figures in $BUILD_DIR/bench/ansible.json) runs after the driver.
 set -euo pipefail

@@ -13,6 +13,7 @@ struct BenchContext {
   std::string veskctl;
   std::string guiHarness;     // empty: not built
   std::string receiverBench;  // empty: not built
+  std::string mapBench;       // empty: not built
   std::string folder;
   bool quick = false;
   BenchReport report;
@@ -50,3 +51,4 @@ void RunMonitorBench(BenchContext& context);
 void RunDesktopBench(BenchContext& context);
 void RunModemsBench(BenchContext& context);
 void RunReceiverBench(BenchContext& context);
+void RunMapBench(BenchContext& context);

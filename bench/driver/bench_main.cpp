@@ -1,7 +1,7 @@
 // vesk_bench: runs the benchmarks against real vesksim and veskctl processes on
 // pseudo-terminals, prints one Markdown table and writes one JSON file.
 // Usage: vesk_bench [--quick] [--json FILE] [--only SECTION,...]
-//   sections: operations, monitor, desktop, modems, receiver
+//   sections: operations, monitor, desktop, modems, receiver, map
 // Exit status 0 whether or not the figures meet their goals; 1 when a benchmark did not work.
 #include <stdlib.h>
 #include <sys/utsname.h>
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
       std::string section;
       while (std::getline(list, section, ',')) only.insert(section);
     } else {
-      std::cerr << "usage: vesk_bench [--quick] [--json FILE] [--only operations,monitor,desktop,modems,receiver]\n";
+      std::cerr
+          << "usage: vesk_bench [--quick] [--json FILE] [--only operations,monitor,desktop,modems,receiver,map]\n";
       return 2;
     }
   }
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   context.veskctl = ProgramPath(VESKCTL_PATH, "VESK_BENCH_VESKCTL");
   context.guiHarness = ProgramPath(VESK_GUI_BENCH_PATH, "VESK_BENCH_GUI");
   context.receiverBench = ProgramPath(RECEIVER_BENCH_PATH, "VESK_BENCH_RECEIVER");
+  context.mapBench = ProgramPath(VESK_MAP_BENCH_PATH, "VESK_BENCH_MAP");
 
   // The run's own $XDG_CONFIG_HOME: COM names, state files and stored choices of this run only.
   char folder[] = "/tmp/vesk-bench-XXXXXX";
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   if (wanted("desktop")) RunDesktopBench(context);
   if (wanted("modems")) RunModemsBench(context);
   if (wanted("receiver")) RunReceiverBench(context);
+  if (wanted("map")) RunMapBench(context);
   const double seconds = std::chrono::duration<double>(BenchClock::now() - started).count();
 
   std::error_code ignored;

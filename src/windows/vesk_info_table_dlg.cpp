@@ -5,7 +5,9 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cwchar>
@@ -20,6 +22,7 @@
 #include "session/session.h"
 #include "windows/dialog_keys.h"
 #include "windows/list_columns.h"
+#include "windows/vesk_network_map.h"
 #include "windows/window_links.h"
 #include "windows/window_texts.h"
 
@@ -60,6 +63,10 @@ bool veskInfoTableDlg::OnInitDialog() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
   SetUpColumns(m_routerList, ROUTER_COLUMNS, BaseUnitX());
+
+  m_contextMenu = new QMenu(this);
+  QAction* map = m_contextMenu->addAction(QString::fromWCharArray(window_texts::TABLE_MENU_MAP));
+  connect(map, &QAction::triggered, this, [this] { ShowNetworkMap(); });
   return true;
 }
 
@@ -87,6 +94,32 @@ void veskInfoTableDlg::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TemplateDialog::keyPressEvent(event);
+}
+
+void veskInfoTableDlg::contextMenuEvent(QContextMenuEvent* event) { m_contextMenu->exec(event->globalPos()); }
+
+void veskInfoTableDlg::ShowNetworkMap() {
+  if (!m_networkMap) {
+    m_networkMap = new veskNetworkMap(this);
+    m_networkMap->OnRowSelected([this](int row) { SelectRowFromMap(row); });
+    m_networkMap->ShowRouters(m_shownRouters);
+  }
+  m_networkMap->show();
+  m_networkMap->raise();
+  m_networkMap->activateWindow();
+}
+
+void veskInfoTableDlg::UpdateNetworkMap() {
+  if (m_networkMap) m_networkMap->ShowRouters(m_shownRouters);
+}
+
+// While a command runs the list is disabled and its selection must not change: "Исключить"
+// removes the row selected at its end.
+void veskInfoTableDlg::SelectRowFromMap(int row) {
+  if (!m_routerList->isEnabled() || row < 0 || row >= m_routerList->topLevelItemCount()) return;
+  QTreeWidgetItem* item = m_routerList->topLevelItem(row);
+  m_routerList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_routerList->scrollToItem(item);
 }
 
 int veskInfoTableDlg::LastSelectedRow() const {
@@ -165,10 +198,16 @@ void veskInfoTableDlg::FillRouterList(int result) {
     row->setText(3, QString::fromStdWString(entry.m_macAddress));
     row->setText(4, QString::fromStdWString(entry.m_status));
   }
+  m_shownRouters = m_session.Info().m_routerTable;
+  UpdateNetworkMap();
   if (result == 0) m_session.Status().SetText(operation_texts::READ_DONE);
 }
 
 void veskInfoTableDlg::RemoveLastSelectedRow() {
   const int row = LastSelectedRow();
-  if (row >= 0) delete m_routerList->takeTopLevelItem(row);
+  if (row < 0) return;
+  delete m_routerList->takeTopLevelItem(row);
+  if (static_cast<size_t>(row) < m_shownRouters.size())
+    m_shownRouters.erase(m_shownRouters.begin() + static_cast<ptrdiff_t>(row));
+  UpdateNetworkMap();
 }

@@ -1,10 +1,14 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "modem/modem_info.h"
 #include "ui/template_dialog.h"
 
 class ModemClient;
+class QMenu;
 class QTreeWidget;
+class veskNetworkMap;
 class Session;
 class WindowLinks;
 
@@ -24,6 +28,10 @@ class veskInfoTableDlg : public TemplateDialog {
   Session& m_session;                   // not owned; outlives the window
   WindowLinks& m_links;                 // the other windows, for "Мост"
   QTreeWidget* m_routerList = nullptr;  // control 1041
+  // The routers of the rows on screen, row by row: what the network map draws.
+  std::vector<RouterEntry> m_shownRouters;
+  QMenu* m_contextMenu = nullptr;          // right click: "Карта сети…"
+  veskNetworkMap* m_networkMap = nullptr;  // made when first opened
 
   void DoDataExchange();
   // Swallows Enter and Escape: true when the event was handled here.
@@ -42,14 +50,21 @@ class veskInfoTableDlg : public TemplateDialog {
   void RemoveLastSelectedRow();
   // Index of the selected row with the highest index, or -1.
   int LastSelectedRow() const;
+  // "Карта сети…": the map window of the rows on screen.
+  void ShowNetworkMap();
+  // A node chosen on the map: its row becomes the one selected row, unless a command runs.
+  void SelectRowFromMap(int row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ConnectControls();
   // The controls that SetControlsEnabled switches in this window.
   void SetOperationControlsEnabled(bool enable);
   void StartCommand(int command);
+  // The map draws the rows anew when they change.
+  void UpdateNetworkMap();
 };

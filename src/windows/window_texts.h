@@ -15,6 +15,15 @@ inline constexpr const wchar_t* TABLE_COLUMN_PARENT = L"Родитель [PID]";
 inline constexpr const wchar_t* TABLE_COLUMN_MAC = L"MAC";
 inline constexpr const wchar_t* TABLE_COLUMN_STATUS = L"Статус";
 inline constexpr const wchar_t* TABLE_ADDRESS_FORMAT = L"%04x";
+// The first item of its context menu.
+inline constexpr const wchar_t* TABLE_MENU_MAP = L"Карта сети…";
+
+// Network map window: caption, buttons, the save dialog and its failure.
+inline constexpr const wchar_t* MAP_CAPTION = L"Карта сети";
+inline constexpr const wchar_t* MAP_FIT = L"По размеру окна";
+inline constexpr const wchar_t* MAP_SAVE = L"Сохранить изображение…";
+inline constexpr const wchar_t* MAP_SAVE_FILTERS = L"Изображение PNG (*.png);;Рисунок SVG (*.svg)";
+inline constexpr const wchar_t* MAP_SAVE_FAILED = L"Не удалось сохранить изображение в файл ";
 
 // Monitor window: column headings (the second one begins with a Latin C and ends with a
 // Latin e, the letters between are Cyrillic), and its status texts.
