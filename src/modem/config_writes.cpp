@@ -5,7 +5,6 @@
 #include "modem/modem_texts.h"
 #include "modem/port_codes.h"
 #include "protocol/frame.h"
-#include "protocol/protocol_texts.h"
 
 namespace texts = modem_texts;
 
@@ -44,9 +43,7 @@ int ModemClient::ValidateChanges() {
     else if (!IsPortTimeout(info.m_portTimeout))
       failure = texts::INVALID_PORT_TIMEOUT;
   }
-  if (!failure) return 0;
-  SetStatus(failure);
-  return 1;
+  return failure ? Fail(FailureKind::REFUSED, failure) : 0;
 }
 
 int ModemClient::WriteChanges() {
@@ -55,10 +52,8 @@ int ModemClient::WriteChanges() {
   const bool panIdChanged = IsChanged(info.m_panIdState);
   const bool portSettingsChanged = IsChanged(info.m_portSettingsState);
 
-  if (!channelListChanged && !panIdChanged && !portSettingsChanged) {
-    SetStatus(texts::PLAN_NOTHING_CHANGED);
-    return 1;
-  }
+  if (!channelListChanged && !panIdChanged && !portSettingsChanged)
+    return Fail(FailureKind::REFUSED, texts::PLAN_NOTHING_CHANGED);
   // Fixed order: channel list, PAN ID, interface settings, then the save as a request of its own.
   struct Step {
     bool run;
@@ -98,32 +93,21 @@ int ModemClient::WriteChanges() {
   return 0;
 }
 
-namespace {
-
-// The first payload byte of a set or save response: 0 = done.
-int JudgeResult(ModemClient& client, uint8_t resultByte, const wchar_t* failureText) {
-  if (resultByte == 0) return 0;
-  client.SetStatus(failureText);
-  return 1;
-}
-
-}  // namespace
-
 int ModemClient::SetChannelList() {
   const auto payload = Big32Bytes(static_cast<uint32_t>(m_info.m_channelList));
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_CHANNEL_LIST, CMD_CHANNEL_LIST, payload.data(), payload.size(), b, sizeof b,
-               texts::SET_CHANNEL_LIST_NO_ANSWER))
-    return 1;
-  return JudgeResult(*this, b[0], texts::SET_CHANNEL_LIST_FAILED);
+  const ModemRequest request{CMD_CHANNEL_LIST, payload, texts::SET_CHANNEL_LIST, texts::SET_CHANNEL_LIST_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_CHANNEL_LIST), m_timeoutSec, b) != 0) return 1;
+  // The first payload byte of a set or save answer: 0 = done.
+  return b[0] == 0 ? 0 : Fail(FailureKind::REFUSED, texts::SET_CHANNEL_LIST_FAILED);
 }
 
 int ModemClient::SetPanId() {
   const auto payload = Big16Bytes(static_cast<uint16_t>(m_info.m_panId));
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_PAN_ID, CMD_PAN_ID, payload.data(), payload.size(), b, sizeof b, texts::SET_PAN_ID_NO_ANSWER))
-    return 1;
-  return JudgeResult(*this, b[0], texts::SET_PAN_ID_FAILED);
+  const ModemRequest request{CMD_PAN_ID, payload, texts::SET_PAN_ID, texts::SET_PAN_ID_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_PAN_ID), m_timeoutSec, b) != 0) return 1;
+  return b[0] == 0 ? 0 : Fail(FailureKind::REFUSED, texts::SET_PAN_ID_FAILED);
 }
 
 int ModemClient::SetPortSettings() {
@@ -133,30 +117,17 @@ int ModemClient::SetPortSettings() {
                              static_cast<uint8_t>(info.m_portParity), static_cast<uint8_t>(info.m_portStopBits),
                              static_cast<uint8_t>(info.m_portTimeout)};
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::SET_PORT_SETTINGS, CMD_PORT_SETTINGS, payload, sizeof payload, b, sizeof b,
-               texts::SET_PORT_SETTINGS_NO_ANSWER))
-    return 1;
-  return JudgeResult(*this, b[0], texts::SET_PORT_SETTINGS_FAILED);
+  const ModemRequest request{CMD_PORT_SETTINGS, payload, texts::SET_PORT_SETTINGS, texts::SET_PORT_SETTINGS_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_PORT_SETTINGS), m_timeoutSec, b) != 0) return 1;
+  return b[0] == 0 ? 0 : Fail(FailureKind::REFUSED, texts::SET_PORT_SETTINGS_FAILED);
 }
 
 int ModemClient::SaveSettings() {
-  SetStatus(texts::SAVE_SETTINGS);
-  if (EndedBeforeRequest()) {
-    ReportWaitFailure(texts::SAVE_SETTINGS_NO_ANSWER);
-    return 1;
-  }
-  const auto frame = BuildFrame(CMD_SAVE);
-  if (!SendRequest(frame.data(), frame.size())) {
-    SetStatus(protocol_texts::WRITE_FAILED);
-    return 1;
-  }
-  // A save answer without payload is a failure: the result byte starts as 0xFF.
-  uint8_t b[RESPONSE_BUFFER_SIZE] = {};
-  b[0] = 0xFF;
-  if (WaitResponse(b, sizeof b, CMD_SAVE | RESPONSE_BIT) == 1) {
-    ReportWaitFailure(texts::SAVE_SETTINGS_NO_ANSWER);
-    return 1;
-  }
-  // An event frame during the wait may have overwritten the first byte: judge by the length too.
-  return JudgeResult(*this, m_responseLength == 0 ? 0xFF : b[0], texts::SAVE_SETTINGS_FAILED);
+  uint8_t b[RESPONSE_BUFFER_SIZE];
+  const ModemRequest request{CMD_SAVE, {}, texts::SAVE_SETTINGS, texts::SAVE_SETTINGS_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_SAVE), m_timeoutSec, b) != 0) return 1;
+  // A save answer without payload is a failure; judged by the length, since an event frame
+  // during the wait leaves zeros where its payload was.
+  const uint8_t result = m_responseLength == 0 ? 0xFF : b[0];
+  return result == 0 ? 0 : Fail(FailureKind::REFUSED, texts::SAVE_SETTINGS_FAILED);
 }

@@ -39,8 +39,8 @@ int ModemClient::ReadDeviceInfo() {
 
 int ModemClient::ReadSerialNumber() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_SERIAL_NUMBER, CMD_SERIAL_NUMBER, nullptr, 0, b, sizeof b,
-               texts::READ_SERIAL_NUMBER_NO_ANSWER))
+  if (Exchange({CMD_SERIAL_NUMBER, {}, texts::READ_SERIAL_NUMBER, texts::READ_SERIAL_NUMBER_NO_ANSWER},
+               ResponseCode(CMD_SERIAL_NUMBER), m_timeoutSec, b))
     return 1;
   // One character per byte, its code the byte's value; zero bytes stay in the text.
   std::wstring serial;
@@ -51,7 +51,8 @@ int ModemClient::ReadSerialNumber() {
 
 int ModemClient::ReadMacAddress() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_MAC_ADDRESS, CMD_MAC_ADDRESS, nullptr, 0, b, sizeof b, texts::READ_MAC_ADDRESS_NO_ANSWER))
+  if (Exchange({CMD_MAC_ADDRESS, {}, texts::READ_MAC_ADDRESS, texts::READ_MAC_ADDRESS_NO_ANSWER},
+               ResponseCode(CMD_MAC_ADDRESS), m_timeoutSec, b))
     return 1;
   m_info.m_macAddress = MacAddressText(b);
   return 0;
@@ -59,8 +60,8 @@ int ModemClient::ReadMacAddress() {
 
 int ModemClient::ReadSoftwareVersion() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_SOFTWARE_VERSION, CMD_SOFTWARE_VERSION, nullptr, 0, b, sizeof b,
-               texts::READ_SOFTWARE_VERSION_NO_ANSWER))
+  if (Exchange({CMD_SOFTWARE_VERSION, {}, texts::READ_SOFTWARE_VERSION, texts::READ_SOFTWARE_VERSION_NO_ANSWER},
+               ResponseCode(CMD_SOFTWARE_VERSION), m_timeoutSec, b))
     return 1;
   m_info.m_softwareVersion =
       fmt::sprintf(texts::SOFTWARE_VERSION_FORMAT, unsigned{b[0]}, unsigned{b[1]}, unsigned{b[2]}, unsigned{b[3]});
@@ -69,8 +70,8 @@ int ModemClient::ReadSoftwareVersion() {
 
 int ModemClient::ReadHardwareVersion() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_HARDWARE_VERSION, CMD_HARDWARE_VERSION, nullptr, 0, b, sizeof b,
-               texts::READ_HARDWARE_VERSION_NO_ANSWER))
+  if (Exchange({CMD_HARDWARE_VERSION, {}, texts::READ_HARDWARE_VERSION, texts::READ_HARDWARE_VERSION_NO_ANSWER},
+               ResponseCode(CMD_HARDWARE_VERSION), m_timeoutSec, b))
     return 1;
   m_info.m_hardwareVersion = fmt::sprintf(texts::HARDWARE_VERSION_FORMAT, unsigned{b[6]});
   m_info.m_typeDesignation = TypeDesignationText(b);
@@ -79,7 +80,9 @@ int ModemClient::ReadHardwareVersion() {
 
 int ModemClient::ReadPanId() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_PAN_ID, CMD_PAN_ID, nullptr, 0, b, sizeof b, texts::READ_PAN_ID_NO_ANSWER)) return 1;
+  if (Exchange({CMD_PAN_ID, {}, texts::READ_PAN_ID, texts::READ_PAN_ID_NO_ANSWER}, ResponseCode(CMD_PAN_ID),
+               m_timeoutSec, b))
+    return 1;
   m_info.m_panId = Big16(b);
   m_info.m_devicePanId = m_info.m_panId;
   m_info.m_panIdState = STATE_KNOWN;
@@ -88,7 +91,8 @@ int ModemClient::ReadPanId() {
 
 int ModemClient::ReadChannelList() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_CHANNEL_LIST, CMD_CHANNEL_LIST, nullptr, 0, b, sizeof b, texts::READ_CHANNEL_LIST_NO_ANSWER))
+  if (Exchange({CMD_CHANNEL_LIST, {}, texts::READ_CHANNEL_LIST, texts::READ_CHANNEL_LIST_NO_ANSWER},
+               ResponseCode(CMD_CHANNEL_LIST), m_timeoutSec, b))
     return 1;
   // All 32 bits as sent, byte 0 highest.
   m_info.m_channelList = static_cast<int32_t>(Big32(b));
@@ -99,7 +103,8 @@ int ModemClient::ReadChannelList() {
 
 int ModemClient::ReadDeviceType() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_DEVICE_TYPE, CMD_DEVICE_TYPE, nullptr, 0, b, sizeof b, texts::READ_DEVICE_TYPE_NO_ANSWER))
+  if (Exchange({CMD_DEVICE_TYPE, {}, texts::READ_DEVICE_TYPE, texts::READ_DEVICE_TYPE_NO_ANSWER},
+               ResponseCode(CMD_DEVICE_TYPE), m_timeoutSec, b))
     return 1;
   m_info.m_deviceMode = b[0] == 0 ? texts::MODE_COORDINATOR : texts::MODE_ROUTER;
   return 0;
@@ -107,8 +112,8 @@ int ModemClient::ReadDeviceType() {
 
 int ModemClient::ReadPortSettings() {
   uint8_t b[RESPONSE_BUFFER_SIZE];
-  if (Exchange(texts::READ_PORT_SETTINGS, CMD_PORT_SETTINGS, nullptr, 0, b, sizeof b,
-               texts::READ_PORT_SETTINGS_NO_ANSWER))
+  if (Exchange({CMD_PORT_SETTINGS, {}, texts::READ_PORT_SETTINGS, texts::READ_PORT_SETTINGS_NO_ANSWER},
+               ResponseCode(CMD_PORT_SETTINGS), m_timeoutSec, b))
     return 1;
   // Wire order: speed, data bits, parity, stop bits, time-out.
   ModemInfo& info = m_info;

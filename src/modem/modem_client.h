@@ -2,18 +2,22 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/clock.h"
 #include "core/status_line.h"
 #include "core/stop_request.h"
 #include "modem/modem_info.h"
+#include "protocol/frame.h"
 #include "serial/serial_port.h"
 
 // Size of the response buffer of every command but INFO TABLE.
 inline constexpr size_t RESPONSE_BUFFER_SIZE = 32;
 // Size of INFO TABLE's response area.
 inline constexpr size_t INFO_TABLE_BUFFER_SIZE = 512;
+// The code of the answer to a request: the request's code with RESPONSE_BIT set.
+constexpr uint8_t ResponseCode(uint8_t requestCode) { return static_cast<uint8_t>(requestCode | RESPONSE_BIT); }
 // Response time-out of a client, seconds.
 inline constexpr int32_t DEFAULT_TIMEOUT_SEC = 2;
 
@@ -27,6 +31,34 @@ enum class WaitEnd {
   DEVICE_ERROR,  // a DEVICE ERROR frame of the modem
   STOPPED,       // the stop request was seen; nothing more is waited for
   DEVICE_GONE,   // the port's device has gone (unplugged); nothing more is waited for
+};
+
+// Why a command failed.
+enum class FailureKind {
+  NONE,          // no command of the client has failed
+  TIMEOUT,       // no answer came in time
+  DEVICE_ERROR,  // the modem sent a DEVICE ERROR frame instead of the answer
+  DEVICE_GONE,   // the port's device has gone (unplugged)
+  STOPPED,       // a stop was requested
+  WRITE_FAILED,  // the request could not be written to the port
+  REFUSED,       // the modem's answer says no, or the command refused the values it was given
+};
+
+// The last failure of a client's commands: its kind and the text the command wrote for it (the
+// keep-alive, which writes none, leaves it empty).
+struct CommandFailure {
+  FailureKind kind = FailureKind::NONE;
+  std::wstring text;
+};
+
+// What a command sends: its code and payload, and its two texts: the status text written
+// before anything is sent, and the text of a missing answer. A request without texts (the
+// keep-alive) writes none of its own, not even on failure.
+struct ModemRequest {
+  uint8_t code = 0;
+  std::span<const uint8_t> payload;
+  const wchar_t* statusText = nullptr;
+  const wchar_t* noAnswerText = nullptr;
 };
 
 // Binds one operation to the open port, the shared record, the status line and the clock.
@@ -53,13 +85,19 @@ class ModemClient {
   // Payload length of the frame that ended the last successful wait.
   size_t m_responseLength = 0;
 
+  // The last failure of this client's commands, beside the 0/1 results and the status texts;
+  // meaningful after a command returned 1.
+  const CommandFailure& LastFailure() const { return m_lastFailure; }
+
   // Every operation returns 0 on success and 1 on failure, its reason on the status line.
 
   // Frame exchange.
   [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
   // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR,
-  // a stop request or the device gone (m_waitEnd tells which).
+  // a stop request or the device gone (m_waitEnd tells which). Without `timeoutSec`, the
+  // client's time-out.
   [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
+  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode, int32_t timeoutSec);
   [[nodiscard]] int KeepAlive();
 
   // Device information.
@@ -103,16 +141,26 @@ class ModemClient {
 
   // Writes a text to the status line.
   void SetStatus(const std::wstring& text);
-  // After a failed wait: the command's no-answer text, or the modem's error text when a
-  // DEVICE ERROR ended the wait.
-  void ReportWaitFailure(const std::wstring& noAnswerText);
 
  private:
+  // One request and its answer, the steps every command shares: the status text; nothing sent
+  // once a stop is requested or the device has gone; the request written; the buffer cleared
+  // and the frame with `expectedCode` waited for, `timeoutSec` at most. 0: it came, its payload
+  // in `buffer`; 1: the failure is recorded and its text shown.
+  [[nodiscard]] int Exchange(const ModemRequest& request, uint8_t expectedCode, int32_t timeoutSec,
+                             std::span<uint8_t> buffer);
+  // A further answer to the same request (the next INFO TABLE fragment, LEAVE NET's second
+  // reply), waited for as Exchange waits.
+  [[nodiscard]] int AwaitAnswer(uint8_t expectedCode, int32_t timeoutSec, std::span<uint8_t> buffer,
+                                const wchar_t* noAnswerText);
   // True (with the wait's end set to STOPPED or DEVICE_GONE) when a stop was requested or the
   // device has gone: the caller sends nothing and ends on its no-answer path.
   bool EndedBeforeRequest();
-  // Common steps of one command: status text, request, wait for code|0x40.
-  // Returns 0 with the payload in `buffer`, or 1 after writing the failure text.
-  [[nodiscard]] int Exchange(const std::wstring& statusText, uint8_t code, const uint8_t* payload, size_t payloadLength,
-                             uint8_t* buffer, size_t capacity, const std::wstring& noAnswerText);
+  // After a failed wait: the failure as the wait ended, with the command's no-answer text, or
+  // the modem's error text when a DEVICE ERROR ended it; none for a request without texts. 1.
+  int ReportWaitFailure(const wchar_t* noAnswerText);
+  // Records a failure and shows its text (none: nothing shown). Returns 1.
+  int Fail(FailureKind kind, std::wstring text);
+
+  CommandFailure m_lastFailure;
 };

@@ -42,8 +42,9 @@ int ModemClient::ReadNetworkState() {
 int ModemClient::ReadCurrentChannel() {
   m_info.m_currentChannel.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_CURRENT_CHANNEL, CMD_CURRENT_CHANNEL, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER) != 0)
+  if (Exchange(
+          {CMD_CURRENT_CHANNEL, {}, modem_texts::READ_CURRENT_CHANNEL, modem_texts::READ_CURRENT_CHANNEL_NO_ANSWER},
+          ResponseCode(CMD_CURRENT_CHANNEL), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_currentChannel = CountText(buffer[0]);
   return 0;
@@ -53,8 +54,8 @@ int ModemClient::ReadNetworkStatus() {
   m_info.m_networkStatus.clear();
   m_info.m_networkStatusCode = -1;
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_NETWORK_STATUS, CMD_NETWORK_STATUS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_NETWORK_STATUS_NO_ANSWER) != 0)
+  if (Exchange({CMD_NETWORK_STATUS, {}, modem_texts::READ_NETWORK_STATUS, modem_texts::READ_NETWORK_STATUS_NO_ANSWER},
+               ResponseCode(CMD_NETWORK_STATUS), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_networkStatus = NetworkStatusText(buffer[0]);
   m_info.m_networkStatusCode = buffer[0];
@@ -64,8 +65,9 @@ int ModemClient::ReadNetworkStatus() {
 int ModemClient::ReadNetworkAddress() {
   m_info.m_networkAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_NETWORK_ADDRESS, CMD_NETWORK_ADDRESS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_NETWORK_ADDRESS_NO_ANSWER) != 0)
+  if (Exchange(
+          {CMD_NETWORK_ADDRESS, {}, modem_texts::READ_NETWORK_ADDRESS, modem_texts::READ_NETWORK_ADDRESS_NO_ANSWER},
+          ResponseCode(CMD_NETWORK_ADDRESS), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_networkAddress = NetworkAddressText(buffer);
   return 0;
@@ -74,8 +76,8 @@ int ModemClient::ReadNetworkAddress() {
 int ModemClient::ReadParentAddress() {
   m_info.m_parentAddress.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_PARENT_ADDRESS, CMD_PARENT_ADDRESS, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_PARENT_ADDRESS_NO_ANSWER) != 0)
+  if (Exchange({CMD_PARENT_ADDRESS, {}, modem_texts::READ_PARENT_ADDRESS, modem_texts::READ_PARENT_ADDRESS_NO_ANSWER},
+               ResponseCode(CMD_PARENT_ADDRESS), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_parentAddress = NetworkAddressText(buffer);
   return 0;
@@ -84,8 +86,8 @@ int ModemClient::ReadParentAddress() {
 int ModemClient::ReadParentMac() {
   m_info.m_parentMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_PARENT_MAC, CMD_PARENT_MAC, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_PARENT_MAC_NO_ANSWER) != 0)
+  if (Exchange({CMD_PARENT_MAC, {}, modem_texts::READ_PARENT_MAC, modem_texts::READ_PARENT_MAC_NO_ANSWER},
+               ResponseCode(CMD_PARENT_MAC), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_parentMac = MacAddressText(buffer);
   return 0;
@@ -94,8 +96,9 @@ int ModemClient::ReadParentMac() {
 int ModemClient::ReadCoordinatorMac() {
   m_info.m_coordinatorMac.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_COORDINATOR_MAC, CMD_COORDINATOR_MAC, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_COORDINATOR_MAC_NO_ANSWER) != 0)
+  if (Exchange(
+          {CMD_COORDINATOR_MAC, {}, modem_texts::READ_COORDINATOR_MAC, modem_texts::READ_COORDINATOR_MAC_NO_ANSWER},
+          ResponseCode(CMD_COORDINATOR_MAC), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_coordinatorMac = MacAddressText(buffer);
   return 0;
@@ -104,8 +107,9 @@ int ModemClient::ReadCoordinatorMac() {
 int ModemClient::ReadNeighbourCount() {
   m_info.m_neighbourCount.clear();
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_NEIGHBOUR_COUNT, CMD_NEIGHBOUR_COUNT, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_NEIGHBOUR_COUNT_NO_ANSWER) != 0)
+  if (Exchange(
+          {CMD_NEIGHBOUR_COUNT, {}, modem_texts::READ_NEIGHBOUR_COUNT, modem_texts::READ_NEIGHBOUR_COUNT_NO_ANSWER},
+          ResponseCode(CMD_NEIGHBOUR_COUNT), m_timeoutSec, buffer) != 0)
     return 1;
   m_info.m_neighbourCount = CountText(buffer[0]);
   return 0;
@@ -114,8 +118,8 @@ int ModemClient::ReadNeighbourCount() {
 int ModemClient::ReadBlackList() {
   m_info.m_blackList.clear();
   uint8_t buffer[BLACK_LIST_BUFFER_SIZE];
-  if (Exchange(modem_texts::READ_BLACK_LIST, CMD_BLACK_LIST, nullptr, 0, buffer, sizeof buffer,
-               modem_texts::READ_BLACK_LIST_NO_ANSWER) != 0)
+  if (Exchange({CMD_BLACK_LIST, {}, modem_texts::READ_BLACK_LIST, modem_texts::READ_BLACK_LIST_NO_ANSWER},
+               ResponseCode(CMD_BLACK_LIST), m_timeoutSec, buffer) != 0)
     return 1;
   // Byte 0 is the number of entries, then two bytes per entry, high byte first. Decoding stops
   // at the end of the payload that arrived: an entry the modem announced but did not send is

@@ -30,6 +30,10 @@ unsigned ProgressValue(int32_t timeoutSec, int64_t wholeSeconds) {
 }  // namespace
 
 int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode) {
+  return WaitResponse(buffer, capacity, expectedCode, m_timeoutSec);
+}
+
+int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode, int32_t timeoutSec) {
   FrameReader reader(buffer, capacity);
   int64_t activity = m_clock.NowMs();
   // Frames and DEVICE START events restart the time-out; a modem in a reboot loop or a line
@@ -39,7 +43,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
   // may take longer than the rest of the wait to arrive, each byte in time. The frame has a
   // bound of its own instead, twice the time-out from its '<', so a frame that trickles on
   // without end cannot hold the wait either.
-  const int64_t boundMs = WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{m_timeoutSec};
+  const int64_t boundMs = WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{timeoutSec};
   const Deadline waitBound(m_clock, boundMs);
   Deadline frameBound(m_clock, boundMs);
   m_waitEndedByDeviceError = false;
@@ -92,7 +96,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
 
     const double elapsed = static_cast<double>(m_clock.NowMs() - activity) / 1000.0;
     const bool bounded = reader.InFrame() ? frameBound.Expired() : waitBound.Expired();
-    if (elapsed >= m_timeoutSec || bounded) {
+    if (elapsed >= timeoutSec || bounded) {
       m_waitEnd = WaitEnd::TIMEOUT;
       SetStatus(protocol_texts::WAIT_TIMEOUT);
       m_clock.SleepMs(TIMEOUT_TEXT_PAUSE_MS);
@@ -101,7 +105,7 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
     // The progress shows only between frames, never while one is being received.
     const auto wholeSeconds = static_cast<int64_t>(elapsed);
     if (!reader.InFrame() && wholeSeconds != 0) {
-      SetStatus(fmt::sprintf(protocol_texts::WAIT_PROGRESS_FORMAT, ProgressValue(m_timeoutSec, wholeSeconds)));
+      SetStatus(fmt::sprintf(protocol_texts::WAIT_PROGRESS_FORMAT, ProgressValue(timeoutSec, wholeSeconds)));
     }
   }
 }

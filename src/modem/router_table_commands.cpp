@@ -7,7 +7,6 @@
 #include "modem/serial_number_bytes.h"
 #include "protocol/code_texts.h"
 #include "protocol/frame.h"
-#include "protocol/protocol_texts.h"
 #include "protocol/wire_payload.h"
 
 std::atomic<int32_t> g_leaveNetSequence{0};
@@ -43,26 +42,13 @@ int32_t AdvanceLeaveNetSequence() {
 }  // namespace
 
 int ModemClient::ReadInfoTable() {
-  SetStatus(modem_texts::INFO_TABLE);
   m_info.m_routerTable.clear();
-  if (EndedBeforeRequest()) {
-    ReportWaitFailure(modem_texts::INFO_TABLE_NO_ANSWER);
-    return 1;
-  }
-  const auto frame = BuildFrame(CMD_INFO_TABLE);
-  if (!SendRequest(frame.data(), frame.size())) {
-    SetStatus(protocol_texts::WRITE_FAILED);
-    return 1;
-  }
   // One request; the table arrives in fragments of up to ten entries.
-  size_t taken = 0;
   uint8_t buffer[INFO_TABLE_BUFFER_SIZE];
+  const ModemRequest request{CMD_INFO_TABLE, {}, modem_texts::INFO_TABLE, modem_texts::INFO_TABLE_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_INFO_TABLE), m_timeoutSec, buffer) != 0) return 1;
+  size_t taken = 0;
   for (;;) {
-    std::memset(buffer, 0, sizeof buffer);
-    if (WaitResponse(buffer, sizeof buffer, CMD_INFO_TABLE | RESPONSE_BIT) != 0) {
-      ReportWaitFailure(modem_texts::INFO_TABLE_NO_ANSWER);
-      return 1;
-    }
     const size_t tableSize = Big16(buffer);
     if (tableSize == 0 && taken == 0) {
       SetStatus(modem_texts::INFO_TABLE_EMPTY);
@@ -82,16 +68,16 @@ int ModemClient::ReadInfoTable() {
       SetStatus(modem_texts::INFO_TABLE_DONE);
       return 0;
     }
+    if (AwaitAnswer(ResponseCode(CMD_INFO_TABLE), m_timeoutSec, buffer, modem_texts::INFO_TABLE_NO_ANSWER) != 0)
+      return 1;
   }
 }
 
 int ModemClient::ClearInfoTable() {
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  m_timeoutSec = INFO_TABLE_CLEAR_TIMEOUT_SEC;
-  const int result = Exchange(modem_texts::INFO_TABLE_CLEAR, CMD_INFO_TABLE, &INFO_TABLE_CLEAR_PAYLOAD, 1, buffer,
-                              sizeof buffer, modem_texts::INFO_TABLE_CLEAR_NO_ANSWER);
-  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
-  if (result != 0) return 1;
+  const ModemRequest request{CMD_INFO_TABLE, std::span(&INFO_TABLE_CLEAR_PAYLOAD, 1), modem_texts::INFO_TABLE_CLEAR,
+                             modem_texts::INFO_TABLE_CLEAR_NO_ANSWER};
+  if (Exchange(request, ResponseCode(CMD_INFO_TABLE), INFO_TABLE_CLEAR_TIMEOUT_SEC, buffer) != 0) return 1;
   // The local table is emptied only once the coordinator has answered, whatever it answered.
   m_info.m_routerTable.clear();
   SetStatus(modem_texts::INFO_TABLE_CLEARED);
@@ -101,41 +87,29 @@ int ModemClient::ClearInfoTable() {
 int ModemClient::LeaveNet(const std::wstring& serialNumber) {
   // The excluded modem is a router: its serial number is the bridge's SN2.
   const auto serial = SerialNumberBytes(serialNumber);
-  if (!serial) {
-    SetStatus(modem_texts::BAD_SN2);
-    return 1;
-  }
+  if (!serial) return Fail(FailureKind::REFUSED, modem_texts::BAD_SN2);
   // The sequence number is used up even when the request cannot be sent.
   uint8_t payload[1 + SERIAL_NUMBER_LENGTH];
   payload[0] = static_cast<uint8_t>(AdvanceLeaveNetSequence());
   std::memcpy(payload + 1, serial->data(), SERIAL_NUMBER_LENGTH);
 
   uint8_t buffer[RESPONSE_BUFFER_SIZE];
-  m_timeoutSec = LEAVE_NET_FIRST_TIMEOUT_SEC;
-  const int first = Exchange(modem_texts::LEAVE_NET, CMD_LEAVE_NET, payload, sizeof payload, buffer, sizeof buffer,
-                             modem_texts::LEAVE_NET_NO_ANSWER_1);
-  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
-  if (first != 0) return 1;
-
+  const ModemRequest request{CMD_LEAVE_NET, payload, modem_texts::LEAVE_NET, modem_texts::LEAVE_NET_NO_ANSWER_1};
+  if (Exchange(request, ResponseCode(CMD_LEAVE_NET), LEAVE_NET_FIRST_TIMEOUT_SEC, buffer) != 0) return 1;
   switch (buffer[LEAVE_NET_RESULT_BYTE]) {
-    case LEAVE_NET_ALREADY_RUNNING: SetStatus(modem_texts::LEAVE_NET_ALREADY_RUNNING); return 1;
-    case LEAVE_NET_ROUTER_NOT_FOUND: SetStatus(modem_texts::LEAVE_NET_ROUTER_NOT_FOUND); return 1;
-    case LEAVE_NET_S_FALSE: SetStatus(modem_texts::LEAVE_NET_S_FALSE); return 1;
+    case LEAVE_NET_ALREADY_RUNNING: return Fail(FailureKind::REFUSED, modem_texts::LEAVE_NET_ALREADY_RUNNING);
+    case LEAVE_NET_ROUTER_NOT_FOUND: return Fail(FailureKind::REFUSED, modem_texts::LEAVE_NET_ROUTER_NOT_FOUND);
+    case LEAVE_NET_S_FALSE: return Fail(FailureKind::REFUSED, modem_texts::LEAVE_NET_S_FALSE);
     case LEAVE_NET_ACCEPTED: SetStatus(modem_texts::LEAVE_NET_ACCEPTED); break;
     default: return 0;
   }
 
   // The coordinator reports the end of the exclusion in a second reply.
-  std::memset(buffer, 0, sizeof buffer);
-  m_timeoutSec = LEAVE_NET_SECOND_TIMEOUT_SEC;
-  const int second = WaitResponse(buffer, sizeof buffer, CMD_LEAVE_NET | RESPONSE_BIT);
-  m_timeoutSec = DEFAULT_TIMEOUT_SEC;
-  if (second != 0) {
-    ReportWaitFailure(modem_texts::LEAVE_NET_NO_ANSWER_2);
+  if (AwaitAnswer(ResponseCode(CMD_LEAVE_NET), LEAVE_NET_SECOND_TIMEOUT_SEC, buffer,
+                  modem_texts::LEAVE_NET_NO_ANSWER_2) != 0)
     return 1;
-  }
   switch (buffer[LEAVE_NET_RESULT_BYTE]) {
-    case LEAVE_NET_A_FALSE: SetStatus(modem_texts::LEAVE_NET_A_FALSE); return 1;
+    case LEAVE_NET_A_FALSE: return Fail(FailureKind::REFUSED, modem_texts::LEAVE_NET_A_FALSE);
     case LEAVE_NET_EXCLUDED: SetStatus(modem_texts::LEAVE_NET_DONE); return 0;
     default: return 0;
   }

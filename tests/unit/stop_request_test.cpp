@@ -135,6 +135,7 @@ TEST_P(StoppedBeforeTheRequestTest, SendsNothing) {
   EXPECT_EQ(f.device->m_written.size(), 0u);
   EXPECT_EQ(f.device->m_readCount, 0);
   EXPECT_EQ(f.client->m_waitEnd, WaitEnd::STOPPED);
+  EXPECT_EQ(f.client->LastFailure().kind, FailureKind::STOPPED);
 }
 
 INSTANTIATE_TEST_SUITE_P(

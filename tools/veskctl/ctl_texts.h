@@ -39,10 +39,6 @@ inline constexpr const wchar_t* COLUMN_STATUS = L"Статус";
 inline constexpr const wchar_t* NOT_OBTAINED = L"-";
 inline constexpr const wchar_t* LABEL_USB_SERIAL = L"SN";
 
-// Every no-answer text of the modem commands starts so ("...нет ответа на команду ...",
-// "...нет ответа(1) на команду LEAVE NET").
-inline constexpr const wchar_t* NO_ANSWER_PREFIX = L"ошибка чтения: нет ответа";
-
 // Write, dry run and backup.
 inline constexpr const wchar_t* LABEL_INTERFACE = L"Интерфейс модема";
 inline constexpr const wchar_t* LABEL_REACH = L"Модем слышит теперь";
