@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -103,6 +104,34 @@ TEST_F(VeskE2eTest, WriteOfEachGroupReachesTheEepromOnlyWithTheSave) {
         EXPECT_EQ(StateFile()[pointer], c.before) << c.key;
       }
     }
+  }
+}
+
+TEST_F(VeskE2eTest, EachInterfaceFieldAloneIsWritten) {
+  const json read = json::parse(R"({"baudCode":128,"dataBitsCode":1,"parityCode":1,"stopBitsCode":1,"timeoutMs":10})");
+  const struct {
+    std::vector<std::string> args;
+    std::string key;  // the one code of the state file that changes
+    int code;
+  } cases[] = {
+      {{"--uart-baud", "9600"}, "baudCode", 8},    {{"--uart-data-bits", "9"}, "dataBitsCode", 2},
+      {{"--uart-parity", "odd"}, "parityCode", 4}, {{"--uart-stop-bits", "2"}, "stopBitsCode", 2},
+      {{"--uart-timeout", "11"}, "timeoutMs", 11},
+  };
+  for (const auto& c : cases) {
+    m_sim.reset();
+    std::filesystem::remove(m_folder.Path() + "/veskConfig/vesksim/modem-com1.json");  // a modem as it left the works
+    StartSim();
+    std::vector<std::string> args{"write", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = Ctl(args);
+    EXPECT_EQ(r.exitCode, 0) << c.key << "\n" << r.err;
+    const json j = ContractObjects(r.out).at(0);
+    EXPECT_EQ(j["changed"], true) << c.key;
+    EXPECT_TRUE(j["changes"].contains("uart")) << c.key;
+    json after = read;
+    after[c.key] = c.code;
+    EXPECT_EQ(StateFile()["uart"], after) << c.key;
   }
 }
 
