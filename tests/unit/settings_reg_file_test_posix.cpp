@@ -154,3 +154,20 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfKilledWritersGoHeldOnesStay) {
   Store(ConnectionList::PARITY, {L"нет", L"чет", L"нечет"}, 2);
   EXPECT_FALSE(std::filesystem::exists(held));
 }
+
+TEST_F(SettingsStoreTest, ReplacedFileKeepsItsMode) {
+  Store(ConnectionList::SPEED, {L"1200", L"2400"}, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u) << "a new store file";
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0600}}) {
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    for (const int selection : {1, 0}) {
+      const ino_t before = (::stat(file.c_str(), &info), info.st_ino);
+      Store(ConnectionList::SPEED, {L"1200", L"2400"}, selection);
+      ASSERT_EQ(::stat(file.c_str(), &info), 0);
+      EXPECT_NE(info.st_ino, before) << "the file is replaced, not written in place";
+      EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+    }
+  }
+}
