@@ -40,6 +40,9 @@ class SerialDevice {
   [[nodiscard]] virtual SerialErrorKind LastOpenErrorKind() const { return SerialErrorKind::None; }
 };
 
-// The device of this operating system (termios on Linux, Win32 comm API on Windows). On Linux
-// its read and write bounds run on `clock`; tests give a virtual one.
+// The device of this system for any port name: a network name (rfc2217://HOST:PORT,
+// tcp://HOST:PORT) opens the socket device, any other the local serial device. The bounds of
+// the socket device, and of the local one on Linux, run on `clock`; tests give a virtual one.
 [[nodiscard]] std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock = SystemClock());
+// The local serial device of this operating system (termios on Linux, Win32 comm API on Windows).
+[[nodiscard]] std::unique_ptr<SerialDevice> MakeLocalSerialDevice(Clock& clock = SystemClock());

@@ -210,6 +210,4 @@ size_t PosixSerialDevice::Write(const uint8_t* data, size_t length) {
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) {
-  return std::make_unique<PosixSerialDevice>(clock);
-}
+std::unique_ptr<SerialDevice> MakeLocalSerialDevice(Clock& clock) { return std::make_unique<PosixSerialDevice>(clock); }

@@ -212,6 +212,6 @@ std::unique_ptr<SerialDevice> MakeWin32SerialDevice(std::unique_ptr<CommApi> api
 
 // The comm handle's COMMTIMEOUTS bound its waits; the clock only paces reads of a device
 // that has gone.
-std::unique_ptr<SerialDevice> MakeSystemSerialDevice(Clock& clock) {
+std::unique_ptr<SerialDevice> MakeLocalSerialDevice(Clock& clock) {
   return MakeWin32SerialDevice(SystemCommApi(), clock);
 }

@@ -5,14 +5,17 @@
 // "dialout" group for AccessDenied, about the other program for Busy). Each backend maps
 // its own system error codes to these kinds.
 enum class SerialErrorKind {
-  None,          // no failure
-  BadName,       // empty or unusable port name
-  NotFound,      // no such port or device
-  AccessDenied,  // no permission to open the device
-  Busy,          // held by another program (or by this port already)
-  NotSerial,     // opened, but the device has no serial line settings (GetCommState fails)
-  NotSupported,  // not a serial device, or line settings it cannot take
-  System,        // any other failure of the system
+  None,           // no failure
+  BadName,        // empty or unusable port name
+  NotFound,       // no such port or device
+  AccessDenied,   // no permission to open the device
+  Busy,           // held by another program (or by this port already)
+  NotSerial,      // opened, but the device has no serial line settings (GetCommState fails)
+  NotSupported,   // not a serial device, or line settings it cannot take
+  HostUnknown,    // the name of a serial device server does not resolve
+  Unreachable,    // the server refuses the connection, or does not answer it in time
+  NoLineControl,  // the server does not let this PC set the line settings (no RFC 2217)
+  System,         // any other failure of the system
 };
 
 // The kind and the system's own words (UTF-8) of the last failed open.

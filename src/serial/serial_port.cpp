@@ -1,6 +1,8 @@
 #include "serial/serial_port.h"
 
+#include "core/text_convert.h"
 #include "serial/com_name_map.h"
+#include "serial/port_address.h"
 #include "serial/serial_texts.h"
 
 SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device, PortNameResolver resolve)
@@ -24,7 +26,19 @@ int SerialPort::Open() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_deviceGone = false;
   }
-  const std::optional<std::string> path = m_resolve(m_name);
+  // A network name is read here, so that a malformed one fails as a bad name; the device
+  // opens it by the name itself.
+  std::optional<std::string> path;
+  if (IsRemotePortName(m_name)) {
+    const RemotePortParse parse = ParseRemotePortName(ToUtf8(m_name));
+    if (!parse.address) {
+      m_openFailure = {SerialErrorKind::BadName, parse.error};
+      return 1;
+    }
+    path = ToUtf8(m_name);
+  } else {
+    path = m_resolve(m_name);
+  }
   if (!path) {
     m_openFailure = m_name.empty() ? SerialOpenFailure{SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME}
                                    : SerialOpenFailure{SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};

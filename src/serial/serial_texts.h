@@ -16,3 +16,24 @@ inline constexpr wchar_t PORT_NAME_PREFIX[] = L"COM";
 inline constexpr wchar_t SERIALCOMM_KEY_PATH[] = L"HARDWARE\\DEVICEMAP\\SERIALCOMM";
 // Linux: the links of the map, a folder in the settings folder.
 inline constexpr char DOSDEVICES_FOLDER_NAME[] = "dosdevices";
+
+// Remote port names (rfc2217://HOST:PORT, tcp://HOST:PORT) that cannot be read.
+inline constexpr const char* REMOTE_TEXT_UNKNOWN_SCHEME =
+    "unknown scheme: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
+inline constexpr const char* REMOTE_TEXT_NO_HOST = "no host: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
+inline constexpr const char* REMOTE_TEXT_BAD_HOST =
+    "the host is not a name, an IPv4 address or an IPv6 address in brackets";
+inline constexpr const char* REMOTE_TEXT_BARE_IPV6 = "an IPv6 address is written in brackets: rfc2217://[::1]:2217";
+inline constexpr const char* REMOTE_TEXT_NO_PORT =
+    "no port number: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
+inline constexpr const char* REMOTE_TEXT_BAD_PORT = "the port number is not 1 to 65535";
+
+// Ports on a serial device server: reasons for a failed open that the system has no words for.
+inline constexpr const char* REMOTE_TEXT_NO_ANSWER = "the server did not answer within 3 s";
+inline constexpr const char* REMOTE_TEXT_CLOSED_AT_OPEN = "the server closed the connection";
+inline constexpr const char* REMOTE_TEXT_COM_PORT_REFUSED =
+    "the server refuses the COM-PORT-OPTION (RFC 2217): the line settings cannot be set from here";
+inline constexpr const char* REMOTE_TEXT_COM_PORT_SILENT =
+    "the server does not answer the COM-PORT-OPTION (RFC 2217) negotiation: the line settings cannot be set from here";
+inline constexpr const char* REMOTE_TEXT_SETTINGS_UNCONFIRMED = "the server does not confirm the line settings";
+inline constexpr const char* REMOTE_TEXT_SETTINGS_REFUSED = "the serial server cannot take these line settings";

@@ -101,6 +101,12 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"read", "--dry-run"}, "The following argument was not expected: --dry-run"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
       {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
+      {{"-p", "rfc2217://box", "read"},
+       "неверное имя сетевого порта \"rfc2217://box\": no port number: a network port is rfc2217://HOST:PORT or "
+       "tcp://HOST:PORT\n"},
+      {{"--ports", "COM3,tcp://box:70000", "table"},
+       "неверное имя сетевого порта \"tcp://box:70000\": the port number is not 1 to 65535\n"},
+      {{"-p", "telnet://box:23", "read"}, "неверное имя сетевого порта \"telnet://box:23\": unknown scheme"},
       {{"backup"}, "FILE is required"},
       {{"-b", "57600", "read"}, "--baud: 1200, 2400"},
       {{"--parity", "mark", "read"}, "--parity: none, even или odd"},
@@ -126,6 +132,18 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
   }
 }
 
+TEST(VeskctlCliTest, NetworkPortsAreTakenAndAStoredMalformedOneRefused) {
+  const auto p = Parse({"-p", "rfc2217://[::1]:2217", "--ports", "tcp://cabinet-7:4001,COM3", "read"});
+  ASSERT_TRUE(p.result.request) << p.err;
+  EXPECT_EQ(p.result.request->ports,
+            (std::vector<std::wstring>{L"rfc2217://[::1]:2217", L"tcp://cabinet-7:4001", L"COM3"}));
+  ConnectionDefaults env;
+  env.port = "rfc2217://:2217";
+  const auto refused = Parse({"--json", "read"}, env);
+  EXPECT_EQ(refused.result.exitCode, 2);
+  EXPECT_NE(refused.out.find(R"("code":"invalid_value")"), std::string::npos) << refused.out;
+}
+
 TEST(VeskctlCliTest, RateFromTheEnvironmentIsNamedWhenRefused) {
   ConnectionDefaults env;
   env.baud = "57600";
@@ -142,9 +160,9 @@ TEST(VeskctlCliTest, HelpListsCommandsGlobalOptionsExitCodesAndExamples) {
   const auto p = Parse({"--help"});
   EXPECT_FALSE(p.result.request);
   EXPECT_EQ(p.result.exitCode, 0);
-  for (const char* part :
-       {"bridge-on", "probe", "backup", "--port", "--ports", "--all-ports", "--baud", "--json", "--trace", "--log",
-        "Exit status:", "  3  the port cannot be opened", "VESKCTL_PORT", "Examples:", "veskctl probe"})
+  for (const char* part : {"bridge-on", "probe", "backup", "--port", "--ports", "--all-ports", "--baud", "--json",
+                           "--trace", "--log", "Exit status:", "  3  the port cannot be opened", "VESKCTL_PORT",
+                           "Examples:", "veskctl probe", "rfc2217://HOST:PORT", "tcp://HOST:PORT"})
     EXPECT_NE(p.out.find(part), std::string::npos) << part;
 }
 

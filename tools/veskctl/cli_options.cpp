@@ -10,6 +10,7 @@
 #include "vesk_version.h"
 #include "output_format.h"
 #include "profile_file.h"
+#include "serial/port_address.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ Examples:
   veskctl backup modem.json                         everything read, as a profile
   veskctl write --profile modem.json --dry-run      what a restore would change
   veskctl -p COM3 -p COM4 write --profile site.json --any-modem
+  veskctl -p rfc2217://cabinet-7:2217 read          the modem behind a serial device server
   veskctl probe                                     find the rate of a silent modem
   veskctl monitor --seconds 60 --json               events for a minute, one JSON line each
   veskctl COMMAND --help                            the options of one command)";
@@ -177,7 +179,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   std::string dataBits = defaults.dataBits, stopBits = defaults.stopBits;
   CtlRequest request;
   app.add_option("-p,--port", portArgs,
-                 "COM name of the map (COM3) or a device path (/dev/ttyUSB0); repeat it for several ports")
+                 "COM name of the map (COM3), a device path (/dev/ttyUSB0), or a port on a serial device server: "
+                 "rfc2217://HOST:PORT (line settings set from here) or tcp://HOST:PORT (raw, the server's "
+                 "settings); repeat it for several ports")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->default_str(defaults.port);
@@ -260,6 +264,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
       throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
     if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
     if (!request.ports.empty()) request.portName = request.ports.front();
+    for (const auto& p : request.ports) {
+      // A network port name that cannot be read is refused here: nothing is opened.
+      if (!IsRemotePortName(p)) continue;
+      const RemotePortParse parse = ParseRemotePortName(ToUtf8(p));
+      if (!parse.address)
+        throw ValueError(ctl_texts::BAD_REMOTE_PORT_PREFIX + p + ctl_texts::BAD_REMOTE_PORT_MIDDLE +
+                         FromUtf8(parse.error));
+    }
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,
                                   baudOption->count() > 0 ? std::string("--baud") : defaults.baudOrigin);
     if (request.command == CtlCommand::Write) request.write = ConvertWrite(raw);

@@ -7,6 +7,10 @@ namespace ctl_texts {
 // A serial number given for the exclusion.
 inline constexpr const wchar_t* BAD_SERIAL = L"ошибка: некорректно указан серийный номер";
 
+// A network port name (rfc2217://, tcp://) that cannot be read: the name, then the reason.
+inline constexpr const wchar_t* BAD_REMOTE_PORT_PREFIX = L"неверное имя сетевого порта \"";
+inline constexpr const wchar_t* BAD_REMOTE_PORT_MIDDLE = L"\": ";
+
 // Labels of the readable output: the captions of the desktop tool's fields and columns.
 inline constexpr const wchar_t* LABEL_SERIAL_NUMBER = L"Серийный номер";
 inline constexpr const wchar_t* LABEL_MAC_ADDRESS = L"MAC-адрес";

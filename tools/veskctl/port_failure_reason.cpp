@@ -15,6 +15,11 @@ constexpr const char* HINT_BUSY = " (close the program that holds it, e.g. the d
 constexpr const char* HINT_NOT_FOUND = " (veskctl ports lists the known ports)";
 constexpr const char* HINT_NOT_A_TTY = " (not a serial device)";
 constexpr const char* HINT_SETTINGS = " (the device refuses these line settings)";
+constexpr const char* HINT_HOST_UNKNOWN = " (check the server's name, or give its address)";
+constexpr const char* HINT_UNREACHABLE =
+    " (is the serial device server running and listening on this port? a firewall between?)";
+constexpr const char* HINT_NO_LINE_CONTROL =
+    " (tcp://HOST:PORT opens it as a raw stream with the server's line settings)";
 constexpr const char* REASON_UNKNOWN = "the system gave no reason";
 
 std::string AccessHint(const std::string& group) {
@@ -34,6 +39,9 @@ std::string PortFailureReason(const std::wstring& portName, const SerialOpenFail
     case SerialErrorKind::AccessDenied: reason += AccessHint(deviceGroup); break;
     case SerialErrorKind::Busy: reason += HINT_BUSY; break;
     case SerialErrorKind::NotFound: reason += HINT_NOT_FOUND; break;
+    case SerialErrorKind::HostUnknown: reason += HINT_HOST_UNKNOWN; break;
+    case SerialErrorKind::Unreachable: reason += HINT_UNREACHABLE; break;
+    case SerialErrorKind::NoLineControl: reason += HINT_NO_LINE_CONTROL; break;
     case SerialErrorKind::NotSupported:
       // The device opened but is no terminal (a file, /dev/null) or took no line settings.
       if (failure.reason == std::generic_category().message(ENOTTY))
