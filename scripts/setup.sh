@@ -11,6 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev
   xvfb xauth                   # demo.sh and screenshot.sh without a display: xvfb-run
   graphviz libxml2-utils       # the network map's tests read its DOT with dot, its SVG with xmllint
+  ser2net                      # the serial device server of the rfc2217:// and tcp:// tests
 )
 packages+=("$@")  # and what the calling script needs on top
 missing=()

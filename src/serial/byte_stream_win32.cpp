@@ -113,7 +113,8 @@ int ConnectOne(const addrinfo& address, int64_t endMs, SOCKET* out) {
   SOCKET s = socket(address.ai_family, address.ai_socktype, address.ai_protocol);
   if (s == INVALID_SOCKET) return WSAGetLastError();
   u_long nonBlocking = 1;
-  ioctlsocket(s, FIONBIO, &nonBlocking);
+  // FIONBIO is an unsigned constant for a signed parameter.
+  ioctlsocket(s, static_cast<long>(FIONBIO), &nonBlocking);
   int err = 0;
   if (connect(s, address.ai_addr, static_cast<int>(address.ai_addrlen)) != 0) {
     err = WSAGetLastError();
@@ -125,7 +126,7 @@ int ConnectOne(const addrinfo& address, int64_t endMs, SOCKET* out) {
         int soError = 0;
         int size = sizeof soError;
         err = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soError), &size) == 0 ? soError
-                                                                                                : WSAGetLastError();
+                                                                                                 : WSAGetLastError();
         if (err == 0 && ready < 0) err = WSAGetLastError();
       }
     }

@@ -46,7 +46,8 @@ bool IsDottedQuad(std::string_view text) {
   size_t start = 0;
   for (;;) {
     const size_t dot = text.find('.', start);
-    const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (part.empty() || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
     ++parts;
     if (dot == std::string_view::npos) break;
@@ -108,7 +109,8 @@ RemotePortParse ParseRemotePortName(std::string_view name) {
   } else {
     if (std::count(rest.begin(), rest.end(), ':') > 1) return Malformed(REMOTE_TEXT_BARE_IPV6);
     const size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) return rest.empty() ? Malformed(REMOTE_TEXT_NO_HOST) : Malformed(REMOTE_TEXT_NO_PORT);
+    if (colon == std::string_view::npos)
+      return rest.empty() ? Malformed(REMOTE_TEXT_NO_HOST) : Malformed(REMOTE_TEXT_NO_PORT);
     host = rest.substr(0, colon);
     if (host.empty()) return Malformed(REMOTE_TEXT_NO_HOST);
     rest = rest.substr(colon + 1);

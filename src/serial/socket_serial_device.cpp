@@ -70,7 +70,7 @@ class SocketSerialDevice final : public SerialDevice {
   bool SetUpRemoteLine(const SettingValues& wanted);
   // Sends the settings and waits for the server to answer every one; the answers by command.
   std::optional<std::vector<telnet::ComPortReply>> Exchange(const std::vector<uint8_t>& commands,
-                                                           const std::vector<uint8_t>& expected, int64_t timeoutMs);
+                                                            const std::vector<uint8_t>& expected, int64_t timeoutMs);
   // One receive within the deadline, fed through the codec; false once the connection is gone.
   bool Pump(const Deadline& deadline);
   // Sends bytes within the write bound of their count; false when not all went.

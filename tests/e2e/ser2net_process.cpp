@@ -1,0 +1,96 @@
+#include "ser2net_process.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The bound for a start that never ends (a loaded machine is slow); the wait ends as soon as
+// both ports listen.
+constexpr int START_BOUND_MS = 30000;
+
+// True when a socket of this machine listens on 127.0.0.1:port (from /proc/net/tcp).
+bool Listening(uint16_t port) {
+  std::ifstream in("/proc/net/tcp");
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (local == wanted && state == "0A") return true;  // TCP_LISTEN
+  }
+  return false;
+}
+
+}  // namespace
+
+uint16_t FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
+
+Ser2netProcess::Ser2netProcess(const std::string& folder, const std::string& device) {
+  m_rfc2217Port = FreeLoopbackPort();
+  m_tcpPort = FreeLoopbackPort();
+  while (m_tcpPort == m_rfc2217Port && m_tcpPort != 0) m_tcpPort = FreeLoopbackPort();
+  const std::string config = folder + "/ser2net.yaml";
+  {
+    std::ofstream out(config);
+    out << "connection: &modem-rfc2217\n"
+        << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_rfc2217Port << "\n"
+        << "  connector: serialdev," << device << ",115200n81,local\n"
+        << "connection: &modem-raw\n"
+        << "  accepter: tcp,127.0.0.1," << m_tcpPort << "\n"
+        << "  connector: serialdev," << device << ",115200n81,local\n";
+  }
+  m_program = std::make_unique<RunningProgram>(
+      SER2NET_PATH, std::vector<std::string>{"-n", "-c", config, "-P", folder + "/ser2net.pid"},
+      std::vector<std::string>{});
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_BOUND_MS);
+  while (!(Listening(m_rfc2217Port) && Listening(m_tcpPort))) {
+    if (std::chrono::steady_clock::now() > bound) {
+      m_report = "ser2net (" + std::string(SER2NET_PATH) + ") does not listen on " + std::to_string(m_rfc2217Port) +
+                 " and " + std::to_string(m_tcpPort) + ": " + m_program->Finish(0).err;
+      m_program.reset();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  m_started = true;
+}
+
+Ser2netProcess::~Ser2netProcess() {
+  if (!m_program) return;
+  m_program->Signal(SIGTERM);
+  m_program->Finish(START_BOUND_MS);
+}
+
+void Ser2netProcess::Kill() {
+  if (!m_program) return;
+  m_program->Signal(SIGKILL);
+  m_program->Finish(START_BOUND_MS);
+  m_program.reset();
+}
