@@ -85,7 +85,10 @@ const CommandCase COMMANDS[] = {
     {"Table", {"--routers", "3"}, {"table"}, "чтение параметров завершено"},
     {"TableClear", {"--routers", "3"}, {"table-clear"}, "таблица очищена"},
     {"Exclude", {"--routers", "3"}, {"exclude", "200000002"}, "указание исключить модем обработано, модем исключен"},
-    {"BridgeOn", {"--routers", "3"}, {"bridge-on", "100000001", "200000001"}, "команда выполнена успешно, режим моста включен"},
+    {"BridgeOn",
+     {"--routers", "3"},
+     {"bridge-on", "100000001", "200000001"},
+     "команда выполнена успешно, режим моста включен"},
     {"BridgeOff", {}, {"bridge-off", "100000001"}, "команда выполнена успешно, режим моста выключен"},
     {"NetStart", {}, {"net-start"}, "команда выполнена успешно"},
     {"Monitor", {"--event-every-ms", "100", "--event", "start:16"}, {"monitor", "--count", "2"}, "мониторинг"},
@@ -216,8 +219,8 @@ TEST_F(RemoteE2eTest, RefusedUnresolvableAndMalformedNames) {
   const Case cases[] = {
       {refused, 3, "port_open_failed", refused + ": Connection refused",
        " (is the serial device server running and listening on this port? a firewall between?)"},
-      {"rfc2217://no-such-host.invalid:2217", 3, "port_open_failed", "rfc2217://no-such-host.invalid:2217: ",
-       " (check the server's name, or give its address)"},
+      {"rfc2217://no-such-host.invalid:2217", 3, "port_open_failed",
+       "rfc2217://no-such-host.invalid:2217: ", " (check the server's name, or give its address)"},
       {"rfc2217://" + m_server->TcpName().substr(6), 3, "port_open_failed",
        "rfc2217://" + m_server->TcpName().substr(6) +
            ": the server does not answer the COM-PORT-OPTION (RFC 2217) negotiation",

@@ -84,7 +84,8 @@ TEST(RemotePortName, MalformedNamesSayWhy) {
 }
 
 TEST(RemotePortName, LocalNamesAreNotRemote) {
-  for (const char* name : {"COM3", "/dev/ttyUSB0", "", "://box:1", "\\\\.\\COM3", "/dev/serial/by-id/usb-x:y", "a b://c:1"}) {
+  for (const char* name :
+       {"COM3", "/dev/ttyUSB0", "", "://box:1", "\\\\.\\COM3", "/dev/serial/by-id/usb-x:y", "a b://c:1"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsRemotePortName(std::string_view(name)));
   }

@@ -41,9 +41,7 @@ class FakeServer {
   bool m_resetOnSend = false;  // the connection is reset: sends take nothing
 
   // Bytes for the client, readable from `atMs` (default now) as one chunk.
-  void Send(const Bytes& bytes, int64_t atMs = -1) {
-    m_chunks.push_back({atMs < 0 ? m_clock->NowMs() : atMs, bytes});
-  }
+  void Send(const Bytes& bytes, int64_t atMs = -1) { m_chunks.push_back({atMs < 0 ? m_clock->NowMs() : atMs, bytes}); }
   void CloseAt(int64_t atMs) { m_closedAtMs = atMs; }
 
   // --- the connection, as the client sees it ---
@@ -146,7 +144,8 @@ class FakeServer {
     }
     Bytes wire = Codec::ComPortCommand(static_cast<uint8_t>(command + SERVER_REPLY_OFFSET), answer);
     // Like ser2net, a setting is answered once applied, after what came with it (a purge).
-    const bool setting = command != PURGE_DATA && std::any_of(value.begin(), value.end(), [](uint8_t v) { return v != 0; });
+    const bool setting =
+        command != PURGE_DATA && std::any_of(value.begin(), value.end(), [](uint8_t v) { return v != 0; });
     if (setting)
       m_held.push_back(wire);
     else
