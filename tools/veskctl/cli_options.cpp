@@ -54,6 +54,8 @@ Examples:
   veskctl -p COM3 -p COM4 write --profile site.json --any-modem
   veskctl -p rfc2217://cabinet-7:2217 read          the modem behind a serial device server
   veskctl probe                                     find the rate of a silent modem
+  veskctl table --svg map.svg                       the network map as a picture
+  veskctl table --format dot | dot -Tpng -o map.png the map drawn by Graphviz
   veskctl monitor --seconds 60 --json               events for a minute, one JSON line each
   veskctl COMMAND --help                            the options of one command)";
 
@@ -128,6 +130,29 @@ ParseResult Refuse(const std::string& command, const std::string& code, const st
   ParseResult result;
   result.exitCode = 2;
   return result;
+}
+
+// The format of `table` and where its picture goes; throws ValueError on a combination that
+// says two things at once.
+void SetTableFormat(CtlRequest& request, const std::string& format, const std::string& file,
+                    const std::string& svgFile) {
+  if (!svgFile.empty()) {
+    if (!format.empty() || !file.empty()) throw ValueError(ctl_texts::MAP_SVG_TWICE);
+    request.tableFormat = TableFormat::Svg;
+    request.mapFile = svgFile;
+  } else if (format == "json") {
+    request.tableFormat = TableFormat::Json;
+    request.json = true;
+  } else if (format == "dot" || format == "svg") {
+    request.tableFormat = format == "dot" ? TableFormat::Dot : TableFormat::Svg;
+    request.mapFile = file;
+  } else if (request.json) {
+    request.tableFormat = TableFormat::Json;
+  }
+  if (!file.empty() && request.mapFile.empty()) throw ValueError(ctl_texts::MAP_FILE_WITHOUT_PICTURE);
+  const bool picture = request.tableFormat == TableFormat::Dot || request.tableFormat == TableFormat::Svg;
+  if (picture && request.json) throw ValueError(ctl_texts::MAP_NOT_JSON);
+  if (picture && request.SeveralPorts()) throw ValueError(ctl_texts::MAP_ONE_PORT);
 }
 
 }  // namespace
@@ -215,7 +240,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   backup->add_option("FILE", request.backupFile, "the profile file to write")->required();
   app.add_subcommand("probe", "find the line settings a modem listens with (tries every rate and parity)");
   app.add_subcommand("net-state", "read the network state");
-  app.add_subcommand("table", "read the coordinator's router table");
+  std::string tableFormat, mapFile, svgFile;
+  auto* table = app.add_subcommand("table", "read the coordinator's router table");
+  table
+      ->add_option("--format", tableFormat,
+                   "text (default), json (as --json), dot (the network map for Graphviz) or svg (the map as a "
+                   "picture)")
+      ->check(CLI::IsMember({"text", "json", "dot", "svg"}))
+      ->type_name("FORMAT");
+  table->add_option("FILE", mapFile, "with --format dot or svg: write the map to FILE instead of stdout");
+  table->add_option("--svg", svgFile, "the same as --format svg FILE")->type_name("FILE");
   app.add_subcommand("table-clear", "clear the coordinator's router table");
   auto* exclude = app.add_subcommand("exclude", "exclude a router from the network (LEAVE NET)");
   exclude->add_option("SERIAL", serial1, "the router's serial number (nine characters)")->required();
@@ -295,6 +329,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
         break;
       default: break;
     }
+    if (request.command == CtlCommand::Table) SetTableFormat(request, tableFormat, mapFile, svgFile);
     if (!count.empty()) request.monitorCount = ParseMonitorCount(count);
     if (!seconds.empty()) request.monitorSeconds = ParseMonitorSeconds(seconds);
   } catch (const ValueError& e) {

@@ -23,6 +23,10 @@ enum class CtlCommand {
   Backup
 };
 
+// What `table` prints: its rows as text or JSON, or the network map as a Graphviz graph or an
+// SVG picture (--format).
+enum class TableFormat { Text, Json, Dot, Svg };
+
 // The name of a command on the command line ("net-state").
 const char* CommandName(CtlCommand command);
 
@@ -57,6 +61,8 @@ struct CtlRequest {
   std::wstring serial2;
   std::optional<int> monitorCount;
   std::optional<double> monitorSeconds;
+  TableFormat tableFormat = TableFormat::Text;
+  std::string mapFile;  // table --format dot|svg FILE, --svg FILE: the picture goes there
 
   // Several ports at once.
   bool SeveralPorts() const { return allPorts || ports.size() > 1; }

@@ -2,8 +2,12 @@
 // bridge mode and the network start.
 #include "command_table.h"
 #include "core/text_convert.h"
+#include "ctl_texts.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
+#include "netmap/dot_writer.h"
+#include "netmap/svg_writer.h"
+#include "profile_file.h"
 #include "protocol/wire_payload.h"
 
 namespace {
@@ -29,10 +33,31 @@ PortOutcome RunNetState(ModemRun& m) {
 }
 
 PortOutcome RunTable(ModemRun& m) {
+  const CtlRequest& request = m.run.request;
   PortOutcome o;
-  Finish(m, o, m.client.ReadInfoTable(), operation_texts::READ_DONE);
+  const int result = m.client.ReadInfoTable();
+  Finish(m, o, result, operation_texts::READ_DONE);
   o.object = RouterTableJson(m.info.m_routerTable);
-  o.text = RouterTableText(m.info.m_routerTable);
+  if (request.tableFormat == TableFormat::Text || request.tableFormat == TableFormat::Json) {
+    o.text = RouterTableText(m.info.m_routerTable);
+    return o;
+  }
+  // No map of a table that was not read whole.
+  if (result != 0) return o;
+  const std::vector<RouterEntry>& routers = m.info.m_routerTable;
+  std::string picture = request.tableFormat == TableFormat::Dot ? NetworkDot(routers) : NetworkSvg(routers);
+  if (request.mapFile.empty()) {
+    o.text = std::move(picture);
+    return o;
+  }
+  std::string reason;
+  if (!WriteFileAtomically(request.mapFile, picture, &reason)) {
+    const std::wstring text = ctl_texts::MAP_FAILED_PREFIX + FromUtf8(request.mapFile) + L": " + FromUtf8(reason);
+    m.status.SetText(text);
+    o.error = CtlError{"file_write_failed", text, EXIT_FAILED, {}};
+    return o;
+  }
+  m.status.SetText(ctl_texts::MAP_WRITTEN_PREFIX + FromUtf8(request.mapFile));
   return o;
 }
 

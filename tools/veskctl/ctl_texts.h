@@ -54,6 +54,14 @@ inline constexpr const wchar_t* WRONG_MODEM_SUFFIX = L" (--any-modem запис�
 inline constexpr const wchar_t* BACKUP_WRITTEN_PREFIX = L"профиль записан в ";
 inline constexpr const wchar_t* BACKUP_FAILED_PREFIX = L"не удаётся записать профиль ";
 
+// The network map of table --format dot|svg.
+inline constexpr const wchar_t* MAP_WRITTEN_PREFIX = L"карта сети записана в ";
+inline constexpr const wchar_t* MAP_FAILED_PREFIX = L"не удаётся записать карту сети ";
+inline constexpr const wchar_t* MAP_FILE_WITHOUT_PICTURE = L"table: FILE только с --format dot или svg";
+inline constexpr const wchar_t* MAP_SVG_TWICE = L"table: --svg FILE вместе с --format или FILE не указывается";
+inline constexpr const wchar_t* MAP_NOT_JSON = L"table: --json только с --format text или json";
+inline constexpr const wchar_t* MAP_ONE_PORT = L"table --format dot|svg: один порт на одну карту";
+
 // Probe.
 inline constexpr const wchar_t* PROBE_TRY_PREFIX = L"проба ";
 inline constexpr const wchar_t* PROBE_FOUND_PREFIX = L"модем ответил на ";
