@@ -40,7 +40,7 @@ void Run(ClientFixture& f, uint8_t command, const uint8_t* line, size_t size) {
     case 8: (void)c.ReadDeviceType(); break;
     case 9: (void)c.ReadPortSettings(); break;
     case 10:
-      MarkChanges(c.m_info, line, size);
+      MarkChanges(c.Info(), line, size);
       if (c.ValidateChanges() == 0) (void)c.WriteChanges();
       break;
     case 11: (void)c.SaveSettings(); break;

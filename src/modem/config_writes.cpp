@@ -1,4 +1,4 @@
-// Configuration writes: validation of the edited groups of settings, the four set/save
+// Changing the modem's settings: validation of the edited groups of settings, the four set/save
 // commands and the write plan that sends the changed groups and has the modem store them.
 #include "modem/channel_mask.h"
 #include "modem/modem_client.h"

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/status_line.h"
 #include "core/stop_request.h"
+#include "protocol/event_record.h"
 #include "modem/modem_info.h"
 #include "protocol/frame.h"
 #include "serial/serial_port.h"
@@ -63,44 +64,31 @@ struct ModemRequest {
 
 // Binds one operation to the open port, the shared record, the status line and the clock.
 // Made for every operation (and every keep-alive request); owns nothing, and what it is given
-// must outlive it.
+// must outlive it. Every command returns 0 on success and 1 on failure, with its reason on the
+// status line and in LastFailure().
 class ModemClient {
  public:
   ModemClient(SerialPort& port, ModemInfo& info, StatusLine& status, Clock& clock = SystemClock());
 
-  SerialPort& m_port;
-  ModemInfo& m_info;
-  StatusLine& m_status;
-  // Keep-listening flag of the monitor's listener, which runs while it stays 1.
-  std::atomic<int32_t> m_listening{0};
-  int32_t m_timeoutSec = DEFAULT_TIMEOUT_SEC;
-  Clock& m_clock;
-  // Set by WaitResponse when a DEVICE ERROR frame ended the wait (result 1).
-  bool m_waitEndedByDeviceError = false;
-  // How the last wait ended.
-  WaitEnd m_waitEnd = WaitEnd::RESPONSE;
+  SerialPort& Port() const { return m_port; }
+  ModemInfo& Info() const { return m_info; }
   // Seen by every wait at its next read: the wait ends on the command's no-answer path, and a
-  // stopped client starts no further wait. None: nothing stops the client but its time-outs.
-  const StopRequest* m_stop = nullptr;
-  // Payload length of the frame that ended the last successful wait.
-  size_t m_responseLength = 0;
-
+  // stopped client sends nothing more. None (the default): nothing stops the client but its
+  // time-outs.
+  void SetStopRequest(const StopRequest* stop) { m_stop = stop; }
+  bool StopRequested() const { return m_stop && m_stop->Requested(); }
+  // The response time-out of the client, seconds; commands that wait longer say so per wait.
+  int32_t TimeoutSec() const { return m_timeoutSec; }
+  // How the last response wait ended.
+  WaitEnd WaitEnded() const { return m_waitEnd; }
   // The last failure of this client's commands, beside the 0/1 results and the status texts;
   // meaningful after a command returned 1.
   const CommandFailure& LastFailure() const { return m_lastFailure; }
+  // Writes a text to the status line.
+  void SetStatus(const std::wstring& text);
 
-  // Every operation returns 0 on success and 1 on failure, its reason on the status line.
-
-  // Frame exchange.
-  [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
-  // 0 = the expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR,
-  // a stop request or the device gone (m_waitEnd tells which). Without `timeoutSec`, the
-  // client's time-out.
-  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
-  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode, int32_t timeoutSec);
-  [[nodiscard]] int KeepAlive();
-
-  // Device information.
+  // Reads of what the modem is and how it is set: identity, versions and the three groups of
+  // settings that can be written.
   [[nodiscard]] int ReadDeviceInfo();
   [[nodiscard]] int ReadSerialNumber();
   [[nodiscard]] int ReadMacAddress();
@@ -111,7 +99,7 @@ class ModemClient {
   [[nodiscard]] int ReadDeviceType();
   [[nodiscard]] int ReadPortSettings();
 
-  // Configuration writes.
+  // Writes: the edited groups checked, then sent one by one and stored in the modem's EEPROM.
   [[nodiscard]] int ValidateChanges();
   [[nodiscard]] int WriteChanges();
   [[nodiscard]] int SetChannelList();
@@ -119,7 +107,8 @@ class ModemClient {
   [[nodiscard]] int SetPortSettings();
   [[nodiscard]] int SaveSettings();
 
-  // Network state.
+  // The network: where this modem stands in it (channel, status, addresses, neighbours, black
+  // list), starting it on a coordinator, and the bridge between the coordinator and a router.
   [[nodiscard]] int ReadNetworkState();
   [[nodiscard]] int ReadCurrentChannel();
   [[nodiscard]] int ReadNetworkStatus();
@@ -129,18 +118,28 @@ class ModemClient {
   [[nodiscard]] int ReadCoordinatorMac();
   [[nodiscard]] int ReadNeighbourCount();
   [[nodiscard]] int ReadBlackList();
+  [[nodiscard]] int NetStart();
+  [[nodiscard]] int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
 
-  // Router table and network commands.
+  // The coordinator's table of routers: read, cleared, a router excluded from the network.
   [[nodiscard]] int ReadInfoTable();
   [[nodiscard]] int ClearInfoTable();
   [[nodiscard]] int LeaveNet(const std::wstring& serialNumber);
-  [[nodiscard]] int Bridge(const std::wstring& serial1, const std::wstring& serial2, int& result);
-  [[nodiscard]] int NetStart();
 
-  bool StopRequested() const { return m_stop && m_stop->Requested(); }
+  // The line itself. SendRequest: whether the whole frame was written. WaitResponse: 0 = the
+  // expected frame arrived, its payload is in `buffer`; 1 = time-out, DEVICE ERROR, a stop
+  // request or the device gone (WaitEnded() tells which); without `timeoutSec`, the client's
+  // time-out. KeepAlive: the serial number asked for and its answer awaited, silently.
+  [[nodiscard]] bool SendRequest(const uint8_t* frame, size_t length);
+  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode);
+  [[nodiscard]] int WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expectedCode, int32_t timeoutSec);
+  [[nodiscard]] int KeepAlive();
 
-  // Writes a text to the status line.
-  void SetStatus(const std::wstring& text);
+  // The monitor's listener on this client's port: runs on the calling thread, reporting the
+  // modem's event frames to `sink`, until StopListening (from any thread), a stop request or
+  // the device's loss; 0, or 1 when the device has gone.
+  int ListenForEvents(EventSink& sink);
+  void StopListening() { m_listening = 0; }
 
  private:
   // One request and its answer, the steps every command shares: the status text; nothing sent
@@ -162,5 +161,16 @@ class ModemClient {
   // Records a failure and shows its text (none: nothing shown). Returns 1.
   int Fail(FailureKind kind, std::wstring text);
 
+  SerialPort& m_port;
+  ModemInfo& m_info;
+  StatusLine& m_status;
+  // Keep-listening flag of the monitor's listener, which runs while it stays 1.
+  std::atomic<int32_t> m_listening{0};
+  const int32_t m_timeoutSec = DEFAULT_TIMEOUT_SEC;
+  Clock& m_clock;
+  const StopRequest* m_stop = nullptr;
+  WaitEnd m_waitEnd = WaitEnd::RESPONSE;
+  // Payload length of the frame that ended the last successful wait.
+  size_t m_responseLength = 0;
   CommandFailure m_lastFailure;
 };

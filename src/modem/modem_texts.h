@@ -4,7 +4,7 @@
 // Each command group has its own section; add new sections at the end.
 namespace modem_texts {
 
-// Device information reads
+// Reading what the modem is and how it is set
 inline constexpr const wchar_t* READ_SERIAL_NUMBER = L"чтение серийного номера";
 inline constexpr const wchar_t* READ_SERIAL_NUMBER_NO_ANSWER =
     L"ошибка чтения: нет ответа на команду чтения серийного номера";
@@ -32,7 +32,7 @@ inline constexpr const wchar_t* HARDWARE_VERSION_FORMAT = L"%02x";
 inline constexpr const wchar_t* MODE_COORDINATOR = L"координатор";
 inline constexpr const wchar_t* MODE_ROUTER = L"роутер";
 
-// Configuration writes
+// Checking, sending and storing edited settings
 inline constexpr const wchar_t* INVALID_CHANNEL_LIST = L"ошибка в списке частотных диапазонов";
 inline constexpr const wchar_t* INVALID_PAN_ID = L"значение panId некорректно";
 inline constexpr const wchar_t* INVALID_PORT_BAUD = L"ошибка в значении скорости порта";
@@ -60,7 +60,7 @@ inline constexpr const wchar_t* SAVE_SETTINGS = L"сохранение наст�
 inline constexpr const wchar_t* SAVE_SETTINGS_NO_ANSWER = L"ошибка чтения: нет ответа на команду сохранения настроек";
 inline constexpr const wchar_t* SAVE_SETTINGS_FAILED = L"ошибка при сохранении настроек";
 
-// Network state reads
+// Reading where the modem stands in the network
 inline constexpr const wchar_t* NO_VALUE = L"---";
 inline constexpr const wchar_t* COUNT_FORMAT = L"%02d";
 inline constexpr const wchar_t* READ_CURRENT_CHANNEL = L"чтение текущего канала";
@@ -87,7 +87,7 @@ inline constexpr const wchar_t* READ_NEIGHBOUR_COUNT_NO_ANSWER =
     L"ошибка чтения: нет ответа на команду чтения количества соседей";
 inline constexpr const wchar_t* READ_BLACK_LIST_NO_ANSWER = L"ошибка чтения: нет ответа на команду чтения black листа";
 
-// Router table and network commands
+// The coordinator's router table, the bridge and the network start
 inline constexpr const wchar_t* INFO_TABLE = L"выдача команды INFO TABLE";
 inline constexpr const wchar_t* INFO_TABLE_EMPTY = L"INFO TABLE пустая";
 inline constexpr const wchar_t* INFO_TABLE_DONE = L"чтение INFO TABLE завершено";

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "modem/modem_client.h"
+#include "protocol/event_listener.h"
 #include "protocol/frame.h"
 #include "protocol/protocol_texts.h"
 
@@ -30,6 +31,10 @@ void ModemClient::SetStatus(const std::wstring& text) { m_status.SetText(text); 
 
 bool ModemClient::SendRequest(const uint8_t* frame, size_t length) {
   return m_port.WriteFrame(frame, length) == length;
+}
+
+int ModemClient::ListenForEvents(EventSink& sink) {
+  return ::ListenForEvents(m_port, m_listening, m_clock, sink, m_stop);
 }
 
 int ModemClient::KeepAlive() {
@@ -65,7 +70,6 @@ bool ModemClient::EndedBeforeRequest() {
     m_waitEnd = WaitEnd::DEVICE_GONE;
   else
     return false;
-  m_waitEndedByDeviceError = false;
   return true;
 }
 

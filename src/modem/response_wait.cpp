@@ -46,7 +46,6 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
   const int64_t boundMs = WAIT_BOUND_IN_TIMEOUTS * 1000 * int64_t{timeoutSec};
   const Deadline waitBound(m_clock, boundMs);
   Deadline frameBound(m_clock, boundMs);
-  m_waitEndedByDeviceError = false;
   m_waitEnd = WaitEnd::RESPONSE;
   m_responseLength = 0;
 
@@ -85,7 +84,6 @@ int ModemClient::WaitResponse(uint8_t* buffer, size_t capacity, uint8_t expected
         } else if (code == EVENT_DEVICE_ERROR) {
           // A modem error never counts as the expected response.
           m_info.m_lastErrorEvent = DeviceErrorText(capacity > 0 ? buffer[0] : 0);
-          m_waitEndedByDeviceError = true;
           m_waitEnd = WaitEnd::DEVICE_ERROR;
           return 1;
         } else {

@@ -149,5 +149,5 @@ bool Session::HasClient() {
 
 void Session::StopListening() {
   std::lock_guard<std::mutex> lock(m_clientLock);
-  if (m_client) m_client->m_listening = 0;
+  if (m_client) m_client->StopListening();
 }

@@ -213,8 +213,8 @@ int veskMonitor::MonitorWorker(veskMonitor* window, int run) {
   if (session.OpenPort() != 0) return 0;
   session.Status().SetText(operation_texts::MONITORING);
   SessionClient client(session, &window->m_stopRequested);
-  if (client) window->m_rows->SetPort(client->m_port.m_name);
-  if (client && ListenForEvents(client->m_port, client->m_listening, client->m_clock, *window->m_rows) == 1)
+  if (client) window->m_rows->SetPort(client->Port().m_name);
+  if (client && client->ListenForEvents(*window->m_rows) == 1)
     QMetaObject::invokeMethod(
         window, [window, run] { window->EndMonitoringOnDeviceLoss(run); }, Qt::QueuedConnection);
   return 0;

@@ -39,8 +39,8 @@ TEST_P(DeviceGoneCommandTest, EndsAtOnceWithItsOwnFailureText) {
   const int64_t start = f.clock.NowMs();
   f.device->m_goneAtMs = start + GONE_AT_MS;
   EXPECT_EQ(c.run(*f.client), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::DEVICE_GONE);
-  EXPECT_FALSE(f.client->m_waitEndedByDeviceError);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::DEVICE_GONE);
+  EXPECT_EQ(f.client->LastFailure().kind, FailureKind::DEVICE_GONE);
   EXPECT_EQ(f.status.Last(), c.failureText);
   EXPECT_FALSE(Shows(f.status, protocol_texts::WAIT_TIMEOUT));
   EXPECT_EQ(f.clock.NowMs() - start, c.endsAtMs);
@@ -76,7 +76,7 @@ TEST(DeviceGoneTest, NothingIsSentOnceTheDeviceHasGone) {
   EXPECT_EQ(f.client->ReadDeviceInfo(), 1);
   ASSERT_EQ(f.device->m_written.size(), 1u);
   EXPECT_EQ(f.info.m_serialNumber, L"100000001");
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::DEVICE_GONE);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::DEVICE_GONE);
   EXPECT_EQ(f.status.Last(), modem_texts::READ_MAC_ADDRESS_NO_ANSWER);
   EXPECT_EQ(f.clock.NowMs() - start, 100);  // the pause of the first step, none of the others
 }
@@ -86,7 +86,7 @@ TEST(DeviceGoneTest, SilentLineStillTimesOut) {
   ClientFixture f;
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::TIMEOUT);
   EXPECT_FALSE(f.port->DeviceGone());
 }
 

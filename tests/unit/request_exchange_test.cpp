@@ -85,7 +85,7 @@ TEST_P(FailureRecordTest, KindAndTextOfTheFailure) {
   StopRequest stop;
   if (c.kind == FailureKind::STOPPED) {
     stop.Request();
-    f.client->m_stop = &stop;
+    f.client->SetStopRequest(&stop);
   }
   c.script(f);
   EXPECT_EQ(f.client->LastFailure().kind, FailureKind::NONE);

@@ -163,10 +163,9 @@ TEST(WaitResponseTest, NoProgressTextWhileAFrameIsBeingReceived) {
   ClientFixture f;
   const int64_t start = f.clock.NowMs();
   // A time-out long enough for the whole slow frame to fit in the wait's bound.
-  f.client->m_timeoutSec = 10;
   FeedSlowly(*f.device, Frame(0x4A, {1, 2, 3}), start, 1500);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
-  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A, 10), 0);
   // Every gap of the frame lasts into its second second: silence there would show progress.
   EXPECT_EQ(f.status.Texts(), std::vector<std::wstring>{});
 }
@@ -183,11 +182,10 @@ TEST(WaitResponseTest, StartEventRestartsTheFullTimeout) {
 
 TEST(WaitResponseTest, ProgressOfLongWaitsIsNeverNegative) {
   ClientFixture f;
-  f.client->m_timeoutSec = 190;
   const int64_t start = f.clock.NowMs();
   f.device->Feed(Frame(0xCA, {0}), start + 3000);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
-  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0xCA), 0);
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0xCA, 190), 0);
   ASSERT_FALSE(f.status.Entries().empty());
   EXPECT_EQ(f.status.Entries().front().text, L"ожидание ответа 0 %");  // 101 - 190/1 < 0
   EXPECT_EQ(f.status.Last(), L"ожидание ответа 38 %");                 // 101 - 190/3
@@ -219,13 +217,12 @@ class BoundedWaitTest : public ::testing::TestWithParam<RestartingLine> {};
 TEST_P(BoundedWaitTest, EndsOnTheTimeoutPathWithinTwiceItsTimeout) {
   const RestartingLine& c = GetParam();
   ClientFixture f;
-  f.client->m_timeoutSec = c.timeoutSec;
   const int64_t start = f.clock.NowMs();
   const int64_t timeoutMs = int64_t{c.timeoutSec} * 1000;
   for (int64_t at = c.periodMs; at <= 4 * timeoutMs; at += c.periodMs) f.device->Feed(c.frame, start + at);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
-  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A, c.timeoutSec), 1);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::TIMEOUT);
   const auto& entries = f.status.Entries();
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.back().text, protocol_texts::WAIT_TIMEOUT);
@@ -250,7 +247,7 @@ TEST(WaitResponseTest, AFrameThatTricklesOnIsCutOffTwiceTheTimeoutAfterItsStart)
   FeedSlowly(*f.device, Frame(0x4A, std::vector<uint8_t>(40, 0x55)), start + 300, 1500);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::TIMEOUT);
   const auto& entries = f.status.Entries();
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries.back().text, protocol_texts::WAIT_TIMEOUT);
@@ -265,6 +262,6 @@ TEST(WaitResponseTest, AnAnswerThatRestartsKeptWithinTheBoundStillCounts) {
   f.device->Feed(Frame(0x4A, {7}), start + 3400);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 0);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::RESPONSE);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::RESPONSE);
   EXPECT_EQ(buffer[0], 7);
 }

@@ -228,7 +228,7 @@ TEST(InfoTableClearTest, WaitsUpTo100SecondsAndEmptiesTheTableOnlyAfterTheAnswer
     EXPECT_EQ(client.ClearInfoTable(), c.result);
     ASSERT_EQ(f.device->m_written.size(), 1u);
     EXPECT_EQ(Hex(f.device->m_written[0]), "3C 85 01 01 85 3E");
-    EXPECT_EQ(client.m_timeoutSec, 2);
+    EXPECT_EQ(client.TimeoutSec(), 2);
     EXPECT_EQ(f.status.Texts().front(), kClear);
     EXPECT_EQ(f.status.Last(), c.lastText);
     ASSERT_GE(rowsAtText.size(), 2u);
@@ -343,7 +343,7 @@ TEST_F(LeaveNetTest, JudgesBothRepliesAndWaits10ThenUpTo190Seconds) {
     if (!c.line.empty()) f.device->Answer(0x8A, c.line);
     const int64_t start = f.clock.NowMs();
     EXPECT_EQ(f.client->LeaveNet(L"123456789"), c.result);
-    EXPECT_EQ(f.client->m_timeoutSec, 2);
+    EXPECT_EQ(f.client->TimeoutSec(), 2);
     ASSERT_EQ(f.device->m_written.size(), 1u);
     EXPECT_EQ(Hex(f.device->m_written[0]), "3C 8A 0A 01 31 32 33 34 35 36 37 38 39 B0 3E");
     std::vector<std::wstring> texts;
@@ -363,7 +363,7 @@ TEST_F(LeaveNetTest, SecondReplyMayComeLateInTheLongWait) {
   EXPECT_EQ(f.client->LeaveNet(L"123456789"), 0);
   EXPECT_EQ(f.status.Last(), L"указание исключить модем обработано, модем исключен");
   EXPECT_EQ(f.clock.NowMs() - start, 189000);
-  EXPECT_EQ(f.client->m_timeoutSec, 2);
+  EXPECT_EQ(f.client->TimeoutSec(), 2);
   // The long wait shows the progress value 0, never a negative one.
   bool sawZero = false;
   for (const auto& t : f.status.Texts()) {
@@ -378,7 +378,7 @@ TEST_F(LeaveNetTest, DeviceErrorInsteadOfTheSecondReplyIsAFailure) {
   f.device->Answer(0x8A, Concat({LeaveNetReply(0x01), Frame('K', {0x10})}));
   EXPECT_EQ(f.client->LeaveNet(L"123456789"), 1);
   EXPECT_EQ(f.status.Last(), L"неправильный серийный номер роутера");
-  EXPECT_EQ(f.client->m_timeoutSec, 2);
+  EXPECT_EQ(f.client->TimeoutSec(), 2);
 }
 
 TEST_F(LeaveNetTest, SerialNumberOfATableRowGoesBackByteForByte) {

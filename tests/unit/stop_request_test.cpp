@@ -28,7 +28,7 @@ bool Shows(const RecordingStatusLine& status, const std::wstring& text) {
 
 // The stop is requested as the device's read number `atRead` begins.
 void StopAtRead(ClientFixture& f, StopRequest& stop, int atRead) {
-  f.client->m_stop = &stop;
+  f.client->SetStopRequest(&stop);
   f.device->m_beforeRead = [&f, &stop, atRead] {
     if (f.device->m_readCount == atRead) stop.Request(SIGINT);
   };
@@ -60,8 +60,8 @@ TEST(StopRequestTest, WaitEndsBeforeItsNextReadWithoutTheTimeoutText) {
   StopAtRead(f, stop, 3);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::STOPPED);
-  EXPECT_FALSE(f.client->m_waitEndedByDeviceError);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::STOPPED);
+  EXPECT_NE(f.client->WaitEnded(), WaitEnd::DEVICE_ERROR);
   EXPECT_EQ(f.device->m_readCount, 3);
   EXPECT_FALSE(Shows(f.status, protocol_texts::WAIT_TIMEOUT));
 }
@@ -69,10 +69,10 @@ TEST(StopRequestTest, WaitEndsBeforeItsNextReadWithoutTheTimeoutText) {
 TEST(StopRequestTest, WithoutARequestTheWaitRunsToItsTimeout) {
   ClientFixture f;
   StopRequest stop;
-  f.client->m_stop = &stop;
+  f.client->SetStopRequest(&stop);
   uint8_t buffer[RESPONSE_BUFFER_SIZE] = {};
   EXPECT_EQ(f.client->WaitResponse(buffer, sizeof buffer, 0x4A), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::TIMEOUT);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::TIMEOUT);
   EXPECT_TRUE(Shows(f.status, protocol_texts::WAIT_TIMEOUT));
 }
 
@@ -92,7 +92,7 @@ TEST_P(StoppedCommandTest, EndsWithItsOwnFailureText) {
   StopRequest stop;
   StopAtRead(f, stop, 2);
   EXPECT_EQ(c.run(*f.client), 1);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::STOPPED);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::STOPPED);
   EXPECT_EQ(f.status.Last(), c.failureText);
   EXPECT_EQ(f.device->m_readCount, 2);
   EXPECT_EQ(f.device->m_written.size(), 1u);
@@ -130,11 +130,11 @@ TEST_P(StoppedBeforeTheRequestTest, SendsNothing) {
   f.info.MarkPanIdEdited();
   StopRequest stop;
   stop.Request(SIGTERM);
-  f.client->m_stop = &stop;
+  f.client->SetStopRequest(&stop);
   EXPECT_EQ(c.run(*f.client), 1);
   EXPECT_EQ(f.device->m_written.size(), 0u);
   EXPECT_EQ(f.device->m_readCount, 0);
-  EXPECT_EQ(f.client->m_waitEnd, WaitEnd::STOPPED);
+  EXPECT_EQ(f.client->WaitEnded(), WaitEnd::STOPPED);
   EXPECT_EQ(f.client->LastFailure().kind, FailureKind::STOPPED);
 }
 
@@ -164,7 +164,7 @@ TEST(StopRequestTest, AStoppedTableReadShowsItsNoAnswerText) {
   f.info.m_routerTable.resize(2);
   StopRequest stop;
   stop.Request(SIGINT);
-  f.client->m_stop = &stop;
+  f.client->SetStopRequest(&stop);
   EXPECT_EQ(f.client->ReadInfoTable(), 1);
   EXPECT_TRUE(f.info.m_routerTable.empty());
   EXPECT_EQ(f.status.Texts(), (std::vector<std::wstring>{modem_texts::INFO_TABLE, modem_texts::INFO_TABLE_NO_ANSWER}));
@@ -175,7 +175,7 @@ TEST(StopRequestTest, StoppedClientSendsNoFurtherRequest) {
   f.device->Answer(CMD_SERIAL_NUMBER,
                    Frame(CMD_SERIAL_NUMBER | RESPONSE_BIT, {'1', '0', '0', '0', '0', '0', '0', '0', '1'}));
   StopRequest stop;
-  f.client->m_stop = &stop;
+  f.client->SetStopRequest(&stop);
   // The stop comes with the last byte of the serial number's answer (14 bytes): that wait
   // ends with its frame, and the MAC address is not asked for.
   f.device->m_beforeRead = [&] {

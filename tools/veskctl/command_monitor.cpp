@@ -22,7 +22,7 @@ constexpr auto MONITOR_WATCH_STEP = std::chrono::milliseconds(100);
 // The monitor window's event list, printed instead of shown: one line per event.
 class PrintingEventSink : public EventSink {
  public:
-  PrintingEventSink(PortRun& run, std::atomic<int32_t>& listening) : m_run(run), m_listening(listening) {}
+  PrintingEventSink(PortRun& run, ModemClient& client) : m_run(run), m_client(client) {}
   void OnEvent(const EventRecord& record) override {
     std::string line;
     if (m_run.request.json) {
@@ -32,12 +32,12 @@ class PrintingEventSink : public EventSink {
     }
     ++m_count;
     const bool limitReached = m_run.request.monitorCount && m_count >= *m_run.request.monitorCount;
-    if (!m_run.output.Write(line) || limitReached) m_listening = 0;
+    if (!m_run.output.Write(line) || limitReached) m_client.StopListening();
   }
 
  private:
   PortRun& m_run;
-  std::atomic<int32_t>& m_listening;
+  ModemClient& m_client;
   int m_count = 0;
 };
 
@@ -47,7 +47,7 @@ PortOutcome RunMonitor(ModemRun& m) {
   PortRun& run = m.run;
   ModemClient& client = m.client;
   client.SetStatus(operation_texts::MONITORING);
-  PrintingEventSink sink(run, client.m_listening);
+  PrintingEventSink sink(run, client);
   std::mutex mutex;
   std::condition_variable wake;
   bool done = false;
@@ -62,11 +62,11 @@ PortOutcome RunMonitor(ModemRun& m) {
     std::unique_lock<std::mutex> lock(mutex);
     while (!wake.wait_for(lock, MONITOR_WATCH_STEP, [&] { return done; })) {
       if (Steady::now() >= end) {
-        client.m_listening = 0;
+        client.StopListening();
       }
     }
   });
-  const bool deviceGone = ListenForEvents(client.m_port, client.m_listening, client.m_clock, sink, run.env.stop) == 1;
+  const bool deviceGone = client.ListenForEvents(sink) == 1;
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;

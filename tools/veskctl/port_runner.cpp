@@ -47,7 +47,7 @@ PortOutcome RunOnOpenPort(PortRun& run, StreamStatusLine& status, PortOutcome (*
   ModemInfo info;
   {
     ModemClient client(port, info, status, *run.env.clock);
-    client.m_stop = run.env.stop;
+    client.SetStopRequest(run.env.stop);
     ModemRun m{run, client, info, status};
     o = command(m);
   }
