@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a layer it may not use. Directions:
 #   core <- serial <- protocol <- modem <- profile;  netmap on modem;  settings uses core and serial;
-#   the desktop tool: resources <- ui <- session <- windows <- app, the session and the
+#   the desktop tool: resources (on core alone) <- ui <- session <- windows <- app, the session and the
 #   windows on modem; the sources (src/) never use the tools, tests or benchmarks; each tool
 #   stands alone (veskctl and vesksim use neither the other nor the desktop tool); tests,
 #   benchmarks and fuzz targets use the core libraries and the tools, never the desktop tool
@@ -31,7 +31,7 @@ rules=(
   "src/profile:netmap settings $gui $outside"
   "src/netmap:profile settings $gui $outside"
   "src/settings:protocol modem profile netmap $gui $outside"
-  "src/resources:core serial protocol modem profile netmap settings session windows app $outside"
+  "src/resources:serial protocol modem profile netmap settings session windows app $outside"
   "src/ui:serial protocol modem profile netmap settings session windows app $outside"
   "src/session:netmap settings windows app $outside"
   "src/windows:settings app $outside"

@@ -34,7 +34,7 @@ int HexDigit(wchar_t c) {
 
 // The speed list gives 115200 for anything but its first seven items.
 int32_t BaudCodeOfIndex(int index) {
-  return (index >= 0 && index <= 6) ? PORT_BAUD_CHOICES[index].code : PORT_BAUD_CHOICES[7].code;
+  return (index >= 0 && index <= 6) ? PORT_BAUD_CHOICES[static_cast<size_t>(index)].code : PORT_BAUD_CHOICES[7].code;
 }
 int32_t ParityCodeOfIndex(int index) { return CodeOfIndex(PORT_PARITY_CHOICES, index); }
 int32_t StopBitsCodeOfIndex(int index) { return CodeOfIndex(PORT_STOP_BITS_CHOICES, index); }

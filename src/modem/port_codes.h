@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
+
+#include "core/line_rates.h"
 
 // Codes of the modem's own serial interface settings (speed, parity, stop bits, data bits),
 // as the record keeps them and the wire carries them, with the choice each stands for. The
@@ -11,10 +14,13 @@ struct PortCodeChoice {
   int32_t value;  // baud rate, number of stop or data bits; 0 where there is no number
 };
 
-inline constexpr PortCodeChoice PORT_BAUD_CHOICES[] = {
-    {1, L"1200", 1200},    {2, L"2400", 2400},    {4, L"4800", 4800},    {8, L"9600", 9600},
-    {16, L"14400", 14400}, {32, L"19200", 19200}, {64, L"38400", 38400}, {128, L"115200", 115200},
-};
+// The rate of LINE_RATES[i] has the code 1 << i.
+inline constexpr std::array<PortCodeChoice, LINE_RATE_COUNT> PORT_BAUD_CHOICES = [] {
+  std::array<PortCodeChoice, LINE_RATE_COUNT> choices{};
+  for (size_t i = 0; i < LINE_RATE_COUNT; ++i)
+    choices[i] = {int32_t{1} << i, LINE_RATE_TEXTS[i].data(), static_cast<int32_t>(LINE_RATES[i])};
+  return choices;
+}();
 inline constexpr PortCodeChoice PORT_PARITY_CHOICES[] = {
     {1, L"нет", 0},
     {2, L"чет", 0},

@@ -1,4 +1,5 @@
 // Template 102: the main window.
+#include "core/line_rates.h"
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
@@ -10,7 +11,7 @@ using K = ControlKind;
 
 constexpr uint32_t FIELD = STYLE_READ_ONLY | STYLE_AUTO_HSCROLL;
 constexpr uint32_t LIST = STYLE_VSCROLL;
-constexpr const wchar_t* SPEEDS = L"1200\n2400\n4800\n9600\n14400\n19200\n38400\n115200";
+constexpr const wchar_t* SPEEDS = LINE_RATE_LIST_TEXT.data();
 constexpr const wchar_t* PARITIES = L"нет\nчет\nнечет";
 constexpr const wchar_t* STOP_BITS = L"1\n2";
 constexpr const wchar_t* DATA_BITS = L"8\n9";

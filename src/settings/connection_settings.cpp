@@ -144,11 +144,9 @@ std::wstring StoredPortName(const std::vector<uint8_t>& data) {
 }
 
 LineSettings LineSettingsFromIndexes(int baudIndex, int parityIndex, int dataBitsIndex, int stopBitsIndex) {
-  static constexpr std::array<uint32_t, 8> kBaudRates = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 115200};
   static constexpr std::array<Parity, 3> kParities = {Parity::NONE, Parity::EVEN, Parity::ODD};
   LineSettings s;
-  if (baudIndex >= 0 && baudIndex < static_cast<int>(kBaudRates.size()))
-    s.baudRate = kBaudRates[static_cast<size_t>(baudIndex)];
+  if (baudIndex >= 0 && baudIndex < static_cast<int>(LINE_RATE_COUNT)) s.baudRate = LINE_RATES[baudIndex];
   if (parityIndex >= 0 && parityIndex < static_cast<int>(kParities.size()))
     s.parity = kParities[static_cast<size_t>(parityIndex)];
   s.byteSize = dataBitsIndex == 1 ? 9 : 8;

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/line_rates.h"
+
 // Every name and text of the connection settings: the registry keys and values, the items of
 // the five connection lists and the names of the Linux store. Kept here and nowhere else.
 
@@ -27,8 +29,11 @@ inline constexpr wchar_t STOP_BITS_LIST_LABEL[] = L"Стоповых бит";
 inline constexpr wchar_t DATA_BITS_LIST_LABEL[] = L"Бит данных";
 
 // Fixed items of the four line-setting lists, by index.
-inline constexpr std::array<const wchar_t*, 8> SPEED_LIST_ITEMS = {L"1200",  L"2400",  L"4800",  L"9600",
-                                                                   L"14400", L"19200", L"38400", L"115200"};
+inline constexpr std::array<const wchar_t*, LINE_RATE_COUNT> SPEED_LIST_ITEMS = [] {
+  std::array<const wchar_t*, LINE_RATE_COUNT> items{};
+  for (size_t i = 0; i < LINE_RATE_COUNT; ++i) items[i] = LINE_RATE_TEXTS[i].data();
+  return items;
+}();
 inline constexpr std::array<const wchar_t*, 3> PARITY_LIST_ITEMS = {L"нет", L"чет", L"нечет"};
 inline constexpr std::array<const wchar_t*, 2> STOP_BITS_LIST_ITEMS = {L"1", L"2"};
 inline constexpr std::array<const wchar_t*, 2> DATA_BITS_LIST_ITEMS = {L"8", L"9"};

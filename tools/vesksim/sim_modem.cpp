@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/line_rates.h"
 #include "protocol/frame.h"
 #include "protocol/hex_dump.h"
 #include "protocol/wire_payload.h"
@@ -65,17 +66,10 @@ std::optional<std::vector<size_t>> AllowedLengths(uint8_t code) {
 }  // namespace
 
 uint32_t BaudRateOfCode(uint8_t code) {
-  switch (code) {
-    case 1: return 1200;
-    case 2: return 2400;
-    case 4: return 4800;
-    case 8: return 9600;
-    case 16: return 14400;
-    case 32: return 19200;
-    case 64: return 38400;
-    case 128: return 115200;
-    default: return 0;
-  }
+  // The modem's code of LINE_RATES[i] is 1 << i.
+  for (size_t i = 0; i < LINE_RATE_COUNT; ++i)
+    if (static_cast<uint32_t>(code) == (1u << i)) return LINE_RATES[i];
+  return 0;
 }
 
 SimModem::SimModem(const SimState& saved, const SimFaults& faults, int64_t startUs, SaveFunction save)
