@@ -9,7 +9,8 @@ packages=(
   qt6-translations-l10n        # Qt's own dialogs in Russian (qtbase_ru.qm)
   libgtest-dev libgmock-dev googletest
   libcli11-dev nlohmann-json3-dev libfmt-dev
-  xvfb xauth                   # demo.sh and screenshot.sh without a display: xvfb-run
+  xvfb xauth                   # demo.sh, screenshot.sh and the layout tests on X11: xvfb-run
+  fonts-liberation fonts-dejavu-core  # the layout tests run at both fonts' metrics
   graphviz libxml2-utils       # the network map's tests read its DOT with dot, its SVG with xmllint
   ser2net                      # the serial device server of the rfc2217:// and tcp:// tests
 )

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "resources/app_icon.h"
 #include "resources/resource_ids.h"
 #include "ui/drop_down_list.h"
@@ -24,6 +26,8 @@ namespace {
 
 // Height of a closed drop-down list in dialog units: the edit height of the templates.
 constexpr int COMBO_CLOSED_HEIGHT = 13;
+// Space between a dialog's edge and its controls, dialog units.
+constexpr int DIALOG_MARGIN = 7;
 // Size of the icon of a static icon control, pixels (the system's large icon).
 constexpr int ICON_PIXELS = 32;
 
@@ -202,6 +206,63 @@ QRect FitCheckBoxIndicator(const QRect& r, const QWidget* box) {
   return r.adjusted(0, -(grow / 2), 0, grow - grow / 2);
 }
 
+// The width a label's or check box's text needs whole at the dialog's font.
+int TextWidth(const ControlTemplate& c, QWidget* w) {
+  if (c.kind == ControlKind::CheckBox) return w->sizeHint().width();
+  return w->fontMetrics().horizontalAdvance(static_cast<QLabel*>(w)->text());
+}
+
+// Whether `r` may hold `w`: it meets no other control that the template's rectangle of `w`
+// does not meet already, and crosses no group frame's border.
+bool RoomFor(const QRect& r, const QRect& from, const QWidget* w, const QList<QWidget*>& controls) {
+  for (const QWidget* other : controls) {
+    if (other == w) continue;
+    const QRect o = other->geometry();
+    if (qobject_cast<const QGroupBox*>(other)) {
+      if (o.contains(from) ? !o.contains(r) : o.intersects(r)) return false;
+    } else if (!o.intersects(from) && o.intersects(r)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A label or check box whose text is wider than its template rectangle (the font of this
+// system is wider than the one the template was drawn with) grows into the free space beside
+// it: a check box and a label with no field to its right grow to the right, a label before its
+// field to the left. Where neither side is free within the dialog, it grows on its own side
+// past the dialog's edge, if nothing is there, and the dialog widens with it (keeping `margin`).
+void FitTexts(QWidget* dialog, const DialogTemplate& t, const QList<QWidget*>& controls, int margin) {
+  int dialogWidth = dialog->width();
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    const ControlKind kind = t.controls[static_cast<size_t>(i)].kind;
+    if (kind != ControlKind::Label && kind != ControlKind::CheckBox) continue;
+    QWidget* w = controls[i];
+    const int extra = TextWidth(t.controls[static_cast<size_t>(i)], w) - w->width();
+    if (extra <= 0) continue;
+    const QRect from = w->geometry();
+    const QRect right = from.adjusted(0, 0, extra, 0);
+    const QRect left = from.adjusted(-extra, 0, 0, 0);
+    const bool fieldToTheRight = kind == ControlKind::Label && i + 1 < controls.size() &&
+                                 IsLabelledField(t.controls[static_cast<size_t>(i + 1)].kind) &&
+                                 controls[i + 1]->geometry().left() >= from.right();
+    const QRect own = fieldToTheRight ? left : right;
+    const QRect other = fieldToTheRight ? right : left;
+    const QRect inside(0, 0, dialogWidth, dialog->height());
+    for (const QRect& r : {own, other}) {
+      if (inside.contains(r) && RoomFor(r, from, w, controls)) {
+        w->setGeometry(r);
+        break;
+      }
+    }
+    if (w->geometry() == from && own == right && RoomFor(right, from, w, controls)) {
+      w->setGeometry(right);
+      dialogWidth = std::max(dialogWidth, right.right() + 1 + margin);
+    }
+  }
+  if (dialogWidth != dialog->width()) dialog->setFixedWidth(dialogWidth);
+}
+
 }  // namespace
 
 QString CaptionWithoutMnemonic(const QString& caption) {
@@ -225,8 +286,10 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, QHash<int,
   dialog->setWindowIcon(AppIcon());
 
   QLabel* pendingLabel = nullptr;  // the label that names the next field
+  QList<QWidget*> controls;
   for (const ControlTemplate& c : t.controls) {
     QWidget* widget = MakeControl(c, dialog);
+    controls << widget;
     widget->setObjectName(QString::number(c.id));
     widget->setGeometry(ControlRect(c, units));
     if (c.kind == ControlKind::CheckBox) widget->setGeometry(FitCheckBoxIndicator(widget->geometry(), widget));
@@ -250,5 +313,6 @@ DialogBaseUnits BuildDialog(QWidget* dialog, const DialogTemplate& t, QHash<int,
     }
     pendingLabel = nullptr;
   }
+  FitTexts(dialog, t, controls, units.ToPixelsX(DIALOG_MARGIN));
   return units;
 }

@@ -128,6 +128,8 @@ TEST_F(MainWindowTemplateTest, EveryControlAtItsPlaceWithCaptionAndAccessibleNam
       const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, w);
       const int grow = std::max(0, indicator - expected.height());
       expected.adjust(0, -(grow / 2), 0, grow - grow / 2);
+      // Narrower than its text at this font, it grows to the right, into the free space.
+      expected.setWidth(std::max(expected.width(), w->sizeHint().width()));
     }
     EXPECT_EQ(w->geometry(), expected);
     const QString text = QString::fromUtf8(c.text);
