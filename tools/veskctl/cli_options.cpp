@@ -38,8 +38,9 @@ Exit status:
   1  the modem operation failed; its text is the last line on stderr
   2  bad usage or an invalid value, found before any port is opened (nothing is sent)
   3  the port cannot be opened (the failure text, then the system's reason)
-  130, 143  stopped by Ctrl-C (SIGINT) or SIGTERM: every wait ends at its next read, the
-     port is closed with its settings restored; a second Ctrl-C ends veskctl at once
+  130, 143, 129  stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP: every wait ends at its next
+     read, the port is closed with its settings restored; a second Ctrl-C ends veskctl at
+     once (monitor --output takes SIGHUP to reopen its file)
   With several ports the worst status of them all.
 
 Environment:
@@ -57,6 +58,7 @@ Examples:
   veskctl table --svg map.svg                       the network map as a picture
   veskctl table --format dot | dot -Tpng -o map.png the map drawn by Graphviz
   veskctl monitor --seconds 60 --json               events for a minute, one JSON line each
+  veskctl monitor --output events.jsonl             events printed, and appended to a file
   veskctl COMMAND --help                            the options of one command)";
 
 struct RawWrite {
@@ -262,6 +264,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   auto* monitor = app.add_subcommand("monitor", "print the modem's start and error events as they come");
   monitor->add_option("--count", count, "stop after N events (1 to 100000000)");
   monitor->add_option("--seconds", seconds, "stop after S seconds (up to 366 days)");
+  monitor->add_option("--output", request.monitorOutput,
+                      "also append each event to FILE as a JSON line; SIGHUP reopens FILE (log rotation)");
 
   try {
     app.parse(argc, argv);

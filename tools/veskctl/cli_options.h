@@ -63,6 +63,7 @@ struct CtlRequest {
   std::optional<double> monitorSeconds;
   TableFormat tableFormat = TableFormat::Text;
   std::string mapFile;  // table --format dot|svg FILE, --svg FILE: the picture goes there
+  std::string monitorOutput;  // monitor --output FILE
 
   // Several ports at once.
   bool SeveralPorts() const { return allPorts || ports.size() > 1; }

@@ -6,7 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "append_file.h"
 #include "command_table.h"
+#include "core/text_convert.h"
 #include "core/utc_offset.h"
 #include "ctl_texts.h"
 #include "modem/modem_client.h"
@@ -24,18 +26,33 @@ class PrintingEventSink : public EventSink {
  public:
   PrintingEventSink(PortRun& run, ModemClient& client) : m_run(run), m_client(client) {}
   void OnEvent(const EventRecord& record) override {
-    std::string line;
-    if (m_run.request.json) {
-      line = EventJsonLine(record, LocalUtcOffsetMinutes(), m_run.port);
-    } else {
-      line = m_run.prefix + EventText(record);
-    }
+    const std::string jsonLine = EventJsonLine(record, LocalUtcOffsetMinutes(), m_run.port);
+    const std::string line = m_run.request.json ? jsonLine : m_run.prefix + EventText(record);
     ++m_count;
     const bool limitReached = m_run.request.monitorCount && m_count >= *m_run.request.monitorCount;
-    if (!m_run.output.Write(line) || limitReached) m_client.StopListening();
+    if (!AppendToFile(jsonLine) || !m_run.output.Write(line) || limitReached) m_client.StopListening();
   }
+  // What ended the run when the --output file could not be written.
+  std::optional<CtlError> m_fileFailure;
 
  private:
+  // The event's JSON line to the --output file, if there is one; a failed reopening is told
+  // on stderr first (the events go on in the file open so far).
+  bool AppendToFile(const std::string& jsonLine) {
+    AppendFile* file = m_run.env.monitorOutput;
+    if (!file) return true;
+    const std::wstring path = FromUtf8(file->Path());
+    if (const std::string failure = file->TakeReopenFailure(); !failure.empty())
+      m_run.log.Line(m_run.prefix + ToUtf8(ctl_texts::MONITOR_OUTPUT_FAILED_PREFIX + path + L": " + FromUtf8(failure)));
+    std::string reason;
+    if (file->Append(jsonLine, &reason)) return true;
+    m_fileFailure = CtlError{"file_write_failed",
+                             ctl_texts::MONITOR_OUTPUT_WRITE_FAILED_PREFIX + path + L": " + FromUtf8(reason),
+                             EXIT_FAILED,
+                             {}};
+    return false;
+  }
+
   PortRun& m_run;
   ModemClient& m_client;
   int m_count = 0;
@@ -74,7 +91,10 @@ PortOutcome RunMonitor(ModemRun& m) {
   wake.notify_all();
   watcher.join();
   PortOutcome o;
-  if (run.env.stop && run.env.stop->Requested()) {
+  if (sink.m_fileFailure) {
+    client.SetStatus(sink.m_fileFailure->text);
+    o.error = sink.m_fileFailure;
+  } else if (run.env.stop && run.env.stop->Requested()) {
     o.error = CtlError{"stopped", ctl_texts::STOPPED, EXIT_FAILED, {}};
   } else if (deviceGone) {
     client.SetStatus(operation_texts::DEVICE_GONE);

@@ -11,6 +11,8 @@
 #include "serial/com_name_map.h"
 #include "core/stop_request.h"
 
+class AppendFile;
+
 // Where a run of veskctl writes, how it reaches the lines, and what can stop it.
 struct CtlEnvironment {
   std::ostream& out;
@@ -23,6 +25,8 @@ struct CtlEnvironment {
   // A stop request ends a monitor and keeps ports not yet started from starting.
   const StopRequest* stop = nullptr;
   Clock* clock = &SystemClock();
+  // monitor --output: the file each event is appended to, opened by RunCtlRequest.
+  AppendFile* monitorOutput = nullptr;
 };
 
 // Runs one request on its port, or on several ports at once (one thread and one client per

@@ -81,5 +81,9 @@ inline constexpr const wchar_t* SUMMARY_FAILED = L"ошибка";
 // Output and log files.
 inline constexpr const wchar_t* OUTPUT_FAILED = L"ошибка записи результата в стандартный вывод";
 inline constexpr const wchar_t* LOG_FAILED_PREFIX = L"--log: не удаётся открыть ";
+// monitor --output FILE: the file cannot be opened (at the start: nothing is opened; at a
+// reopening: the events go on in the file open so far), or an event cannot be written.
+inline constexpr const wchar_t* MONITOR_OUTPUT_FAILED_PREFIX = L"--output: не удаётся открыть ";
+inline constexpr const wchar_t* MONITOR_OUTPUT_WRITE_FAILED_PREFIX = L"--output: ошибка записи в ";
 
 }  // namespace ctl_texts

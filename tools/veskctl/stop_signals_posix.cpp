@@ -1,6 +1,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "stop_signals.h"
@@ -9,11 +11,33 @@ namespace {
 
 StopRequest* g_stop = nullptr;
 
+// The command's own use of SIGHUP, when it has one (TakeHangUpSignal).
+std::atomic<bool> g_hangUpTaken{false};
+std::mutex g_hangUpMutex;
+std::function<void()> g_onHangUp;
+
 // What a stop signal does, wherever it is taken: the first one sets the request, the next one
 // ends the process at once. Only async-signal-safe steps (an atomic store, _exit).
 void TakeStopSignal(int signal) {
+  if (signal == SIGHUP && g_hangUpTaken.load()) return;  // the signal thread serves it
   if (g_stop->Requested()) _exit(128 + signal);
   g_stop->Request(signal);
+}
+
+// On the signal thread, where any code may run.
+void ServeSignal(int signal) {
+  if (signal == SIGHUP && g_hangUpTaken.load()) {
+    std::function<void()> onHangUp;
+    {
+      std::lock_guard<std::mutex> guard(g_hangUpMutex);
+      onHangUp = g_onHangUp;
+    }
+    if (onHangUp) {
+      onHangUp();
+      return;
+    }
+  }
+  TakeStopSignal(signal);
 }
 
 }  // namespace
@@ -33,18 +57,30 @@ void InstallStopSignals(StopRequest& stop) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread([signals] {
     for (;;) {
       int signal = 0;
-      if (sigwait(&signals, &signal) == 0) TakeStopSignal(signal);
+      if (sigwait(&signals, &signal) == 0) ServeSignal(signal);
     }
   }).detach();
 }
 
-int StopExitStatus(const StopRequest& stop) { return 128 + (stop.Cause() == SIGTERM ? SIGTERM : SIGINT); }
+void TakeHangUpSignal(std::function<void()> onHangUp) {
+  std::lock_guard<std::mutex> guard(g_hangUpMutex);
+  g_hangUpTaken = static_cast<bool>(onHangUp);
+  g_onHangUp = std::move(onHangUp);
+}
+
+int StopExitStatus(const StopRequest& stop) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    if (stop.Cause() == signal) return 128 + signal;
+  return 128 + SIGINT;
+}

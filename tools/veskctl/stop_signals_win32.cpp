@@ -25,4 +25,6 @@ void InstallStopSignals(StopRequest& stop) {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
+void TakeHangUpSignal(std::function<void()>) {}
+
 int StopExitStatus(const StopRequest& stop) { return 128 + (stop.Cause() == SIGTERM ? SIGTERM : SIGINT); }
