@@ -62,7 +62,7 @@ struct CtlRequest {
   std::optional<int> monitorCount;
   std::optional<double> monitorSeconds;
   TableFormat tableFormat = TableFormat::Text;
-  std::string mapFile;  // table --format dot|svg FILE, --svg FILE: the picture goes there
+  std::string mapFile;        // table --format dot|svg FILE, --svg FILE: the picture goes there
   std::string monitorOutput;  // monitor --output FILE
 
   // Several ports at once.
