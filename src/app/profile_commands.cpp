@@ -4,15 +4,13 @@
 // clicking would, so that "Записать" writes the loaded groups.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include "app/app_texts.h"
 #include "app/form_codes.h"
 #include "app/veskconfig_dlg.h"
+#include "core/file_io.h"
 #include "core/status_line.h"
 #include "core/text_convert.h"
 #include "modem/channel_mask.h"
@@ -55,14 +53,20 @@ ModemInfo AsRead(const ModemInfo& info) {
 // A profile's text from a file: only a regular file of at most MAX_PROFILE_BYTES is read (a
 // FIFO or a device would never end). Throws ValueError with the reason.
 std::string ReadProfileText(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) throw ValueError(app_texts::PROFILE_NOT_A_FILE);
-  if (static_cast<unsigned long long>(info.size()) > MAX_PROFILE_BYTES) throw ValueError(app_texts::PROFILE_TOO_LARGE);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw ValueError(file.errorString().toStdWString());
-  const QByteArray bytes = file.read(static_cast<qint64>(MAX_PROFILE_BYTES) + 1);
-  if (static_cast<size_t>(bytes.size()) > MAX_PROFILE_BYTES) throw ValueError(app_texts::PROFILE_TOO_LARGE);
-  return bytes.toStdString();
+  std::string text;
+  std::string reason;
+  switch (ReadFileBounded(path.toStdString(), MAX_PROFILE_BYTES, &text, &reason)) {
+    case FileReadResult::OK:
+      return text;
+    case FileReadResult::MISSING:
+    case FileReadResult::NOT_REGULAR:
+      throw ValueError(app_texts::PROFILE_NOT_A_FILE);
+    case FileReadResult::TOO_LARGE:
+      throw ValueError(app_texts::PROFILE_TOO_LARGE);
+    case FileReadResult::FAILED:
+      break;
+  }
+  throw ValueError(FromUtf8(reason));
 }
 
 // A refusal of the profile's text without the command-line option veskctl names it by.
@@ -101,13 +105,10 @@ void CveskConfigDlg::OnLoadProfile() {
 
 bool CveskConfigDlg::SaveProfile(const QString& path) {
   const std::string text = ProfileText(AsRead(m_session->Info()));
-  QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) &&
-                     file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                     file.commit();
-  if (!saved) {
+  std::string reason;
+  if (!WriteFileAtomically(path.toStdString(), text, &reason)) {
     ShowMessage(this, app_texts::PROFILE_BOX_CAPTION,
-                app_texts::PROFILE_SAVE_FAILED + path.toStdWString() + L": " + file.errorString().toStdWString());
+                app_texts::PROFILE_SAVE_FAILED + path.toStdWString() + L": " + FromUtf8(reason));
     return false;
   }
   m_session->Status().SetText(app_texts::PROFILE_SAVED_PREFIX + path.toStdWString());

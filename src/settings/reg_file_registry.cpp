@@ -24,7 +24,7 @@ bool ChangeRegFile(const std::string& filePath, const std::function<void(RegFile
                    RegFileDocument* result) {
   return EditFileLocked(filePath, [&](const std::vector<uint8_t>* old) -> std::optional<std::vector<uint8_t>> {
     RegFileDocument document;
-    if (old) {
+    if (old && !old->empty()) {  // an empty file is an empty store
       std::optional<RegFileDocument> parsed = ParseRegFile(*old);
       if (!parsed) return std::nullopt;
       document = std::move(*parsed);
@@ -56,7 +56,7 @@ RegFileRegistry::RegFileRegistry(std::string filePath) : m_filePath(std::move(fi
 
 std::unique_ptr<RegistryKey> RegFileRegistry::OpenKey(const std::wstring& path, KeyAccess access) {
   std::vector<uint8_t> bytes;
-  if (ReadWholeFile(m_filePath, &bytes) != FileReadResult::OK) return nullptr;
+  if (ReadStoreFile(m_filePath, &bytes) != FileReadResult::OK) return nullptr;
   const std::optional<RegFileDocument> document = ParseRegFile(bytes);
   const std::string keyPath = FullKeyPath(path);
   if (!document || !HasRegKey(*document, keyPath)) return nullptr;

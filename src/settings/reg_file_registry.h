@@ -20,8 +20,6 @@ class RegFileRegistry : public Registry {
   std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, KeyAccess access) override;
   std::unique_ptr<RegistryKey> CreateKey(const std::wstring& path) override;
 
-  const std::string& FilePath() const { return m_filePath; }
-
  private:
   std::string m_filePath;
 };

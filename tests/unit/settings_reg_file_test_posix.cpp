@@ -171,3 +171,31 @@ TEST_F(SettingsStoreTest, ReplacedFileKeepsItsMode) {
     }
   }
 }
+
+TEST_F(SettingsStoreTest, AnEmptyFileIsAnEmptyStore) {
+  WriteFileText(file, "");
+  EXPECT_EQ(LoadConnectionChoice(*MakeSystemRegistry()).speedIndex, 7);
+  Store(ConnectionList::SPEED, {L"1200", L"2400"}, 1);
+  EXPECT_EQ(ReadFileText(file),
+            "Windows Registry Editor Version 5.00\r\n"
+            "\r\n"
+            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavrelo\\veskConfig]\r\n"
+            "\"lastComSpeed\"=dword:00000001\r\n"
+            "\r\n");
+  EXPECT_EQ(LoadConnectionChoice(*MakeSystemRegistry()).speedIndex, 1);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatIsALinkStaysALink) {
+  // The settings kept in a folder of their own (a dotfiles repository), linked into place.
+  const std::string kept = temp / "dotfiles/veskConfig.reg";
+  WriteFileText(kept, "");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::symlink(kept.c_str(), file.c_str()), 0);
+  Store(ConnectionList::PARITY, {L"нет", L"чет", L"нечет"}, 2);
+  Store(ConnectionList::SPEED, {L"1200", L"2400"}, 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_NE(ReadFileText(kept).find("\"lastComSpeed\"=dword:00000001"), std::string::npos);
+  const ConnectionChoice choice = LoadConnectionChoice(*MakeSystemRegistry());
+  EXPECT_EQ(choice.parityIndex, 2);
+  EXPECT_EQ(choice.speedIndex, 1);
+}

@@ -1,10 +1,10 @@
 // read and backup: the device's identity and settings, shown or stored as a profile.
 #include "command_table.h"
+#include "core/file_io.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
-#include "profile_file.h"
 
 using nlohmann::json;
 

@@ -53,6 +53,8 @@ inline constexpr const wchar_t* WRONG_MODEM_MIDDLE = L", а подключён �
 inline constexpr const wchar_t* WRONG_MODEM_SUFFIX = L" (--any-modem записывает всё равно)";
 inline constexpr const wchar_t* BACKUP_WRITTEN_PREFIX = L"профиль записан в ";
 inline constexpr const wchar_t* BACKUP_FAILED_PREFIX = L"не удаётся записать профиль ";
+// A profile file above MAX_PROFILE_BYTES.
+inline constexpr const wchar_t* PROFILE_TOO_LARGE = L"больше 1 МиБ";
 
 // The network map of table --format dot|svg.
 inline constexpr const wchar_t* MAP_WRITTEN_PREFIX = L"карта сети записана в ";

@@ -1,8 +1,5 @@
 #include "sim_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/file_io.h"
 #include "core/text_convert.h"
 #include "protocol/wire_payload.h"
 
@@ -232,37 +230,8 @@ std::optional<SimState> LoadSimState(const std::string& path) {
 }
 
 bool SaveSimState(const std::string& path, const SimState& state, std::string* error) {
-  const std::string temp = path + ".tmp." + std::to_string(::getpid());
-  const std::string text = SimStateToJson(state);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-    return false;
-  };
-  if (fd < 0) return fail(temp);
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const bool ok = fail(temp);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return ok;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!synced || !closed) {
-    const bool ok = fail(temp);
-    ::unlink(temp.c_str());
-    return ok;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const bool ok = fail(path);
-    ::unlink(temp.c_str());
-    return ok;
-  }
-  return true;
+  std::string reason;
+  if (WriteFileAtomically(path, SimStateToJson(state), &reason)) return true;
+  if (error) *error = path + ": " + reason;
+  return false;
 }

@@ -65,6 +65,6 @@ SimState SimStateFromJson(const std::string& text);
 
 // Loads a state file; nothing when it does not exist. Throws on an unreadable or malformed file.
 std::optional<SimState> LoadSimState(const std::string& path);
-// Writes the file atomically (temporary file in the same folder, flush, rename).
+// Writes the file atomically (WriteFileAtomically: a temporary file beside it, flushed, renamed).
 // False with `error` set when it cannot be written.
 bool SaveSimState(const std::string& path, const SimState& state, std::string* error);

@@ -1,0 +1,15 @@
+#include "profile_file.h"
+
+#include "core/file_io.h"
+#include "core/text_convert.h"
+#include "ctl_texts.h"
+#include "value_parsing.h"
+
+std::string ReadProfileFile(const std::string& path) {
+  std::string text;
+  std::string reason;
+  const FileReadResult result = ReadFileBounded(path, MAX_PROFILE_BYTES, &text, &reason);
+  if (result == FileReadResult::OK) return text;
+  const std::wstring why = result == FileReadResult::TOO_LARGE ? ctl_texts::PROFILE_TOO_LARGE : FromUtf8(reason);
+  throw ValueError(L"--profile: " + FromUtf8(path) + L": " + why);
+}
