@@ -22,7 +22,6 @@ class StreamStatusLine : public StatusLine {
   // away and never taken as the last text.
   void Note(const std::string& text, bool evenWhenQuiet = false);
   std::wstring Last() const;
-  bool Quiet() const { return m_quiet; }
 
  private:
   CtlLog& m_log;
