@@ -56,15 +56,11 @@ std::string ReadProfileText(const QString& path) {
   std::string text;
   std::string reason;
   switch (ReadFileBounded(path.toStdString(), MAX_PROFILE_BYTES, &text, &reason)) {
-    case FileReadResult::OK:
-      return text;
+    case FileReadResult::OK: return text;
     case FileReadResult::MISSING:
-    case FileReadResult::NOT_REGULAR:
-      throw ValueError(app_texts::PROFILE_NOT_A_FILE);
-    case FileReadResult::TOO_LARGE:
-      throw ValueError(app_texts::PROFILE_TOO_LARGE);
-    case FileReadResult::FAILED:
-      break;
+    case FileReadResult::NOT_REGULAR: throw ValueError(app_texts::PROFILE_NOT_A_FILE);
+    case FileReadResult::TOO_LARGE: throw ValueError(app_texts::PROFILE_TOO_LARGE);
+    case FileReadResult::FAILED: break;
   }
   throw ValueError(FromUtf8(reason));
 }

@@ -42,7 +42,8 @@ inline constexpr size_t TEMPORARY_SUFFIX = 6;  // "<target>." followed by six le
 bool IsTemporaryName(std::string_view name, std::string_view fileName);
 // Appends what `readSome` gives (bytes read, 0 at the end, below 0 on failure) to `bytes` until
 // the end; more than `maxBytes` in all is TOO_LARGE.
-FileReadResult ReadBounded(size_t maxBytes, std::string* bytes, const std::function<std::ptrdiff_t(char*, size_t)>& readSome);
+FileReadResult ReadBounded(size_t maxBytes, std::string* bytes,
+                           const std::function<std::ptrdiff_t(char*, size_t)>& readSome);
 // Hands `bytes` to `writeSome` (bytes written, 0 or below on failure) until all are written.
 bool WriteWhole(std::string_view bytes, const std::function<std::ptrdiff_t(const char*, size_t)>& writeSome);
 }  // namespace file_io_detail

@@ -120,8 +120,8 @@ FileReadResult ReadFileBounded(const std::string& path, size_t maxBytes, std::st
   FileReadResult result = FileReadResult::TOO_LARGE;
   int err = 0;
   if (static_cast<unsigned long long>(info.st_size) <= maxBytes) {
-    result = file_io_detail::ReadBounded(
-        maxBytes, bytes, [&](char* data, size_t size) { return ReadSome(fd.Get(), data, size, &err); });
+    result = file_io_detail::ReadBounded(maxBytes, bytes,
+                                         [&](char* data, size_t size) { return ReadSome(fd.Get(), data, size, &err); });
   }
   if (result == FileReadResult::TOO_LARGE) Fail(reason, file_texts::TOO_LARGE);
   if (result == FileReadResult::FAILED) Fail(reason, SystemReason(err));

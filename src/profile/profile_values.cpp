@@ -199,6 +199,9 @@ WriteValues ParseProfile(const std::string& jsonText) {
     throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"ожидается объект JSON, как его печатает read --json"));
   WriteValues v;
   if (Given(j, "panId")) {
+    // Hexadecimal digits in a string, as backup writes them: a JSON number (1234 or 4660) would
+    // be read with a base nobody can tell.
+    if (j["panId"].is_number()) throw ValueError(KeyMessage("panId", PROFILE_PAN_ID_FORM));
     v.panId = ForKey("panId", [&] { return ParsePanId(ValueText(j["panId"], "panId", modem_texts::INVALID_PAN_ID)); });
   }
   if (Given(j, "channels")) {

@@ -56,6 +56,9 @@ std::optional<const char*> ParityNameOfCode(int32_t code);
 
 // Every refusal of ParseProfile starts with this (the option veskctl reads a profile with).
 inline constexpr const wchar_t* PROFILE_MESSAGE_PREFIX = L"--profile: ";
+// A profile's PAN ID that is no string.
+inline constexpr const wchar_t* PROFILE_PAN_ID_FORM =
+    L"ожидается строка из четырёх шестнадцатеричных цифр, например \"1a2b\"";
 
 // The PAN ID, channels and interface settings of a profile: the JSON that `read --json` or
 // `backup` writes, with the identity of `backup` ("identity": {"serialNumber": ...}). Values

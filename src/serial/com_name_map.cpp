@@ -1,5 +1,7 @@
 #include "serial/com_name_map.h"
 
+#include "core/text_convert.h"
+
 int ComPortNumber(const std::string& name) {
   if (name.size() < 4 || name.size() > 9) return 0;
   for (size_t i = 0; i < 3; ++i) {
@@ -20,3 +22,21 @@ std::optional<std::string> ResolvePortName(const std::wstring& name) {
 }
 
 std::vector<ComPortEntry> ListComPorts() { return ListComPorts(DefaultComNameMapSources()); }
+
+std::vector<ComPortEntry> PresentPorts(std::vector<ComPortEntry> ports) {
+  std::erase_if(ports, [](const ComPortEntry& port) { return !port.present; });
+  return ports;
+}
+
+std::optional<std::string> AbsentPortTarget(const std::wstring& name, const ComNameMapSources& sources) {
+  const int number = ComPortNumber(ToUtf8(name));
+  if (number == 0) return std::nullopt;
+  for (const ComPortEntry& entry : ListComPorts(sources)) {
+    if (!entry.present && ComPortNumber(ToUtf8(entry.name)) == number) return entry.device;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AbsentPortTarget(const std::wstring& name) {
+  return AbsentPortTarget(name, DefaultComNameMapSources());
+}

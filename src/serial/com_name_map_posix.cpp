@@ -38,6 +38,15 @@ std::optional<std::string> RealPath(const std::string& path) {
   return result;
 }
 
+// What a link says it points at (one step, as written); the path itself for what is no link.
+std::string LinkTarget(const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return path;
+  target.resize(static_cast<size_t>(n));
+  return target;
+}
+
 // The number after `family` in a device name (ttyUSB12 -> 12); -1 when the name is not one.
 long DeviceNumber(const std::string& name, const std::string& family) {
   if (name.size() <= family.size() || name.size() > family.size() + 6 || name.compare(0, family.size(), family) != 0) {
@@ -117,12 +126,16 @@ std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
   for (const std::string& link : FolderNames(sources.dosDevicesDir)) {
     const int number = ComPortNumber(link);
     if (number == 0 || taken.count(number)) continue;
-    const std::optional<std::string> device = RealPath(sources.dosDevicesDir + "/" + link);
-    if (!device || !IsTerminalDevice(*device)) continue;  // dangling, or no terminal
-    if (IsLinkOfAGoneProgram(sources.dosDevicesDir + "/" + link)) continue;
+    const std::string path = sources.dosDevicesDir + "/" + link;
+    if (IsLinkOfAGoneProgram(path)) continue;
     taken.insert(number);
-    named.insert(*device);
-    found.push_back({number, {*device, ComName(number)}});
+    const std::optional<std::string> device = RealPath(path);
+    if (device && IsTerminalDevice(*device)) {
+      named.insert(*device);
+      found.push_back({number, {*device, ComName(number)}});
+    } else {
+      found.push_back({number, {LinkTarget(path), ComName(number), false}});  // dangling, or no terminal
+    }
   }
 
   int next = 1;
@@ -159,7 +172,7 @@ std::optional<std::string> ResolvePortName(const std::wstring& name, const ComNa
   const int number = ComPortNumber(utf8);
   if (number == 0) return std::nullopt;
   for (const ComPortEntry& entry : ListComPorts(sources)) {
-    if (ComPortNumber(ToUtf8(entry.name)) == number) return entry.device;
+    if (entry.present && ComPortNumber(ToUtf8(entry.name)) == number) return entry.device;
   }
   return std::nullopt;
 }

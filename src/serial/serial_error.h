@@ -8,6 +8,7 @@ enum class SerialErrorKind {
   None,           // no failure
   BadName,        // empty or unusable port name
   NotFound,       // no such port or device
+  Absent,         // a COM name whose device is not there (its adapter is pulled)
   AccessDenied,   // no permission to open the device
   Busy,           // held by another program (or by this port already)
   NotSerial,      // opened, but the device has no serial line settings (GetCommState fails)

@@ -8,7 +8,8 @@
 SerialPort::SerialPort(const std::wstring& name, std::unique_ptr<SerialDevice> device, PortNameResolver resolve)
     : m_name(name),
       m_handle(device ? std::move(device) : MakeSystemSerialDevice()),
-      m_resolve(resolve ? std::move(resolve) : [](const std::wstring& n) { return ResolvePortName(n); }) {}
+      m_resolve(resolve ? std::move(resolve) : [](const std::wstring& n) { return ResolvePortName(n); }),
+      m_namesFromMap(!resolve) {}
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -40,8 +41,7 @@ int SerialPort::Open() {
     path = m_resolve(m_name);
   }
   if (!path) {
-    m_openFailure = m_name.empty() ? SerialOpenFailure{SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME}
-                                   : SerialOpenFailure{SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};
+    m_openFailure = NameFailure();
     return 1;
   }
   if (m_handle->Open(*path, GetLineSettings())) {
@@ -50,6 +50,17 @@ int SerialPort::Open() {
   }
   m_openFailure = {m_handle->LastOpenErrorKind(), m_handle->LastOpenError()};
   return 1;
+}
+
+SerialOpenFailure SerialPort::NameFailure() const {
+  if (m_name.empty()) return {SerialErrorKind::BadName, SERIAL_TEXT_NO_NAME};
+  if (m_namesFromMap) {
+    if (const std::optional<std::string> target = AbsentPortTarget(m_name)) {
+      return {SerialErrorKind::Absent,
+              SERIAL_TEXT_ABSENT_PREFIX + ToUtf8(m_name) + " (" + *target + SERIAL_TEXT_ABSENT_SUFFIX};
+    }
+  }
+  return {SerialErrorKind::NotFound, SERIAL_TEXT_UNKNOWN_NAME};
 }
 
 std::string SerialPort::LastOpenError() const { return m_openFailure.reason; }

@@ -11,7 +11,7 @@
 #include "serial/serial_error.h"
 
 // The device path a port name stands for (see ResolvePortName); nothing when the name is
-// empty or unknown.
+// empty, unknown or absent.
 using PortNameResolver = std::function<std::optional<std::string>(const std::wstring& name)>;
 
 // The PC end of the serial line for one operation.
@@ -57,7 +57,11 @@ class SerialPort {
   uint8_t m_stopBits = 0;
 
  private:
+  // Why the name gave no device: none, unknown, or (names of the machine's map) absent.
+  SerialOpenFailure NameFailure() const;
+
   PortNameResolver m_resolve;
+  bool m_namesFromMap;  // names resolved by the machine's COM-name map
   SerialOpenFailure m_openFailure;
   bool m_deviceGone = false;  // guarded by m_lock
 };

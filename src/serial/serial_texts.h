@@ -4,6 +4,9 @@
 // System errors are reported in the system's words (strerror / FormatMessage).
 inline constexpr const char* SERIAL_TEXT_NO_NAME = "no port name given";
 inline constexpr const char* SERIAL_TEXT_UNKNOWN_NAME = "no serial device is known by this name";
+// A COM name whose link leads to no terminal: "устройство COM1 (/dev/ttyUSB7) не подключено".
+inline constexpr const char* SERIAL_TEXT_ABSENT_PREFIX = "устройство ";
+inline constexpr const char* SERIAL_TEXT_ABSENT_SUFFIX = ") не подключено";
 inline constexpr const char* SERIAL_TEXT_IN_USE = "the port is in use by another program";
 inline constexpr const char* SERIAL_TEXT_ALREADY_OPEN = "the port is already open";
 inline constexpr const char* SERIAL_TEXT_NO_DEVICE = "no serial device on this system";

@@ -18,7 +18,7 @@ class PosixRegistry : public Registry {
 
   std::unique_ptr<RegistryKey> OpenKey(const std::wstring& path, KeyAccess access) override {
     if (SameRegistryName(path, SERIALCOMM_KEY_PATH)) {
-      return access == KeyAccess::READ ? MakeSerialCommKey(ListComPorts(m_sources)) : nullptr;
+      return access == KeyAccess::READ ? MakeSerialCommKey(PresentPorts(ListComPorts(m_sources))) : nullptr;
     }
     return m_file.OpenKey(path, access);
   }

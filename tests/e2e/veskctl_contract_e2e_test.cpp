@@ -64,7 +64,7 @@ TEST_F(VeskE2eTest, JsonOfEveryCommandFollowsTheSchema) {
       {{"monitor", "--count", "2"}, 0, ""},
       {{"bridge-on", "100000001", "299999999"}, 1, "refused"},
       {{"exclude", "299999999"}, 1, "refused"},
-      {{"backup", m_folder.Path() + "/no/such/folder/backup.json"}, 1, "file_write_failed"},
+      {{"backup", m_folder.Path() + "/no/such/folder/backup.json"}, 2, "invalid_value"},
       {{"-p", "COM9", "read"}, 3, "port_open_failed"},
       {{"-p", "COM9", "write", "--pan-id", "1"}, 3, "port_open_failed"},
       {{"-p", "COM9", "monitor"}, 3, "port_open_failed"},
@@ -119,6 +119,40 @@ TEST_F(VeskE2eTest, JsonOfEveryCommandFollowsTheSchema) {
     ASSERT_EQ(failed.size(), 1u) << args[0];
     EXPECT_EQ(failed[0]["error"]["code"], code) << args[0];
   }
+}
+
+// Values that name nothing, refused before any port is opened: the modem sees no request.
+TEST_F(VeskE2eTest, EmptyOrMalformedValuesOpenNothing) {
+  StartSim();
+  struct Case {
+    std::vector<std::string> args;
+    std::string code;
+    std::string lastLine;
+  };
+  const std::string missing = m_folder.Path() + "/no/such/folder/backup.json";
+  const Case cases[] = {
+      {{"--ports", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
+      {{"-p", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
+      {{"--ports", ",,,", "--quiet", "read"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
+      {{"write", "--pan-id", "", "--channels", "1-3"}, "invalid_value", "--pan-id: пустое значение"},
+      {{"--log", "", "read"}, "invalid_value", "--log: пустое значение"},
+      {{"backup", ""}, "invalid_value", "FILE: пустое значение"},
+      {{"backup", missing}, "invalid_value", "не удаётся записать профиль " + missing + ": папка не существует"},
+      {{"backup", m_folder.Path()},
+       "invalid_value",
+       "не удаётся записать профиль " + m_folder.Path() + ": не обычный файл, ничего не записано"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--json");
+    const auto r = Ctl(args);
+    EXPECT_EQ(r.exitCode, 2) << c.lastLine << "\n" << r.err;
+    EXPECT_EQ(Lines(r.err).back(), c.lastLine);
+    const auto objects = ContractObjects(r.out);
+    ASSERT_EQ(objects.size(), 1u) << c.lastLine;
+    EXPECT_EQ(objects[0]["error"]["code"], c.code) << c.lastLine;
+  }
+  EXPECT_EQ(RequestsSeen(), 0u) << m_sim->Log();
 }
 
 TEST_F(VeskE2eTest, BackupRestoresOnASecondModemOnlyWhenAskedTo) {

@@ -1,5 +1,5 @@
 // The files veskctl writes: a backup lands on a regular file or on the target of a link, and
-// never replaces a device, a FIFO or a folder.
+// never replaces a device, a FIFO or a folder (refused before the modem is read).
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -33,10 +33,11 @@ TEST_F(VeskE2eTest, BackupRefusesWhatIsNoRegularFile) {
   for (const std::string& path : paths) {
     const mode_t before = LinkMode(path);
     const auto r = Ctl({"backup", path});
-    EXPECT_EQ(r.exitCode, 1) << path << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, 2) << path << "\n" << r.err;
     EXPECT_EQ(Lines(r.err).back(), "не удаётся записать профиль " + path + ": не обычный файл, ничего не записано");
     EXPECT_EQ(LinkMode(path), before) << path;
   }
+  EXPECT_EQ(RequestsSeen(), 0u) << "refused before the modem is read";
   EXPECT_TRUE(std::filesystem::is_empty(dir + "/folder"));
   if (!haveDevice) GTEST_SKIP() << "no device node: this user may not use mknod";
 }

@@ -1,7 +1,9 @@
-// veskctl stopped by Ctrl-C (SIGINT) or a request to terminate (SIGTERM) while it waits for a
-// modem that does not answer: real processes, real time.
+// veskctl stopped by Ctrl-C (SIGINT), a request to terminate (SIGTERM), a hang-up (SIGHUP) or
+// Ctrl-\ (SIGQUIT) while it waits for a modem that does not answer, and veskctl whose output
+// pipe is closed by its reader: real processes, real time.
 // Durations are only bounded far below the waits they replace (a loaded machine is slow).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"ExcludeInterrupted", ACCEPTS_ONLY, {"exclude", "200000002"}, ACCEPTED, ACCEPTED_FAILED, SIGINT, 130},
         StopCase{"ExcludeTerminated", ACCEPTS_ONLY, {"exclude", "200000002"}, ACCEPTED, ACCEPTED_FAILED, SIGTERM, 143},
         StopCase{"MonitorInterrupted", {}, {"monitor"}, "мониторинг", "операция прервана", SIGINT, 130},
-        StopCase{"MonitorTerminated", {}, {"monitor"}, "мониторинг", "операция прервана", SIGTERM, 143}),
+        StopCase{"MonitorTerminated", {}, {"monitor"}, "мониторинг", "операция прервана", SIGTERM, 143},
+        // The terminal closed or the ssh session dropped, and Ctrl-\: ended like a request to terminate.
+        StopCase{"ReadHungUp", {"--silent", "0x0A"}, {"read"}, READ_SERIAL, READ_SERIAL_FAILED, SIGHUP, 129},
+        StopCase{"ReadQuit", {"--silent", "0x0A"}, {"read"}, READ_SERIAL, READ_SERIAL_FAILED, SIGQUIT, 131},
+        StopCase{"MonitorHungUp", {}, {"monitor"}, "мониторинг", "операция прервана", SIGHUP, 129},
+        StopCase{"MonitorQuit", {}, {"monitor"}, "мониторинг", "операция прервана", SIGQUIT, 131}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VeskE2eTest, StoppedCommandReportsItInJson) {
@@ -128,5 +136,51 @@ TEST_F(VeskE2eTest, StoppedCommandReportsItInJson) {
   EXPECT_EQ(objects[0]["error"],
             nlohmann::json::parse(R"({"code": "stopped", "text": ")" + CLEAR_FAILED + R"(", "exit": 130})"));
 }
+
+// stdout a pipe whose reader goes away (veskctl read | true, veskctl monitor | head -1): the
+// failed write ends veskctl with 1, not with the pipe signal, and the line is restored. The
+// pipe is a FIFO the test holds open for reading until veskctl runs, then closes.
+struct ClosedPipeCase {
+  const char* name;
+  std::vector<std::string> simArgs;
+  std::vector<std::string> ctlArgs;
+  std::string runningLine;  // on stderr once veskctl runs, well before its first output
+};
+
+class VeskClosedPipeE2eTest : public VeskE2eTest, public ::testing::WithParamInterface<ClosedPipeCase> {};
+
+TEST_P(VeskClosedPipeE2eTest, FailedOutputEndsWithOneAndRestoresTheLine) {
+  const ClosedPipeCase& c = GetParam();
+  StartSim(c.simArgs);
+  ASSERT_TRUE(SetDistinctSettings(m_sim->Device()));
+  const std::optional<termios> before = SettingsOf(m_sim->Device());
+  ASSERT_TRUE(before);
+  const std::string fifo = m_folder.Path() + "/stdout";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // veskctl's open of the FIFO finds a reader
+  ASSERT_GE(reader, 0);
+
+  auto ctl = std::make_unique<RunningProgram>(VESKCTL_PATH, c.ctlArgs,
+                                              std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path()}, fifo);
+  const bool running = ctl->WaitForErrLine(c.runningLine);
+  close(reader);
+  ASSERT_TRUE(running) << ctl->Finish(0).err;
+  const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const auto lines = Lines(r.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ошибка записи результата в стандартный вывод: Broken pipe") << r.err;
+  const std::optional<termios> after = SettingsOf(m_sim->Device());
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(SameSettings(*before, *after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, VeskClosedPipeE2eTest,
+    ::testing::Values(
+        // Each answer comes 300 ms late: the read writes its result seconds after it started.
+        ClosedPipeCase{"Read", {"--delay-ms", "300"}, {"read"}, READ_SERIAL},
+        ClosedPipeCase{"Monitor", {"--event-every-ms", "100", "--event", "start:16"}, {"monitor"}, "мониторинг"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

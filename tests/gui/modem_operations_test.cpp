@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -117,6 +118,17 @@ TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
   EXPECT_EQ(m_dlg->m_session->m_readerRun, 1);
   EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN);
   EXPECT_EQ(m_dlg->m_session->Info().m_portSettingsState, STATE_KNOWN);
+}
+
+// The adapter of COM1 pulled out: COM1's own link dangles. "Прочитать" opens nothing, not even
+// the modem that another link of the same number (vesksim's com1) leads to.
+TEST_F(ModemOperationsTest, ReadAfterThePulledAdapterOpensNothing) {
+  StartModem();
+  std::filesystem::create_symlink(m_home.Path() + "/ttyUSB7", m_home.Path() + "/veskConfig/dosdevices/COM1");
+  Click(1033);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Невозможно открыть порт COM1 / ошибка" && ControlsEnabled(); }, 10000))
+      << Status().toStdString();
+  EXPECT_EQ(m_sim.CountRequests("3C"), 0) << m_sim.Log();
 }
 
 TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {

@@ -9,3 +9,6 @@ struct ProfileRefusal {
   std::string message;
 };
 std::vector<ProfileRefusal> ProfileRefusals();
+
+// Backup paths that cannot be written on this system, with the start of veskctl's message.
+std::vector<ProfileRefusal> BackupRefusals();

@@ -6,3 +6,12 @@ std::vector<ProfileRefusal> ProfileRefusals() {
       {"/dev/zero", "--profile: /dev/zero: не обычный файл"},
   };
 }
+
+std::vector<ProfileRefusal> BackupRefusals() {
+  return {
+      {"/nonexistent-folder/modem.json",
+       "не удаётся записать профиль /nonexistent-folder/modem.json: папка не существует\n"},
+      {"/proc/version", "не удаётся записать профиль /proc/version: нет права записи в папку: "},
+      {"/dev/null", "не удаётся записать профиль /dev/null: не обычный файл, ничего не записано\n"},
+  };
+}

@@ -8,3 +8,12 @@ std::vector<ProfileRefusal> ProfileRefusals() {
       {"C:\\windows", "--profile: C:\\windows: не обычный файл"},
   };
 }
+
+std::vector<ProfileRefusal> BackupRefusals() {
+  return {
+      {"C:\\nonexistent-folder\\modem.json",
+       "не удаётся записать профиль C:\\nonexistent-folder\\modem.json: папка не существует\n"},
+      {"NUL", "не удаётся записать профиль NUL: не обычный файл, ничего не записано\n"},
+      {"C:\\windows", "не удаётся записать профиль C:\\windows: не обычный файл, ничего не записано\n"},
+  };
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "serial/com_name_map.h"
+#include "serial/serial_port.h"
 #include "serial/serial_texts.h"
 #include "settings/connection_settings.h"
 #include "settings/registry.h"
@@ -80,7 +81,7 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
   const std::string adapter = Target("usb-adapter");
   Link("com7", pts);
   Link("COM3", targets + "/../targets/usb-adapter");  // resolved to the device itself
-  Link("com2", targets + "/gone");                    // dangling: skipped, 2 stays free
+  Link("com2", targets + "/gone");                    // dangling: absent, 2 goes to no device
   Link("com0", pts);                                  // no such COM number
   Link("com07", pts);                                 // leading zero: not a COM name
   Link("lpt1", pts);
@@ -96,14 +97,15 @@ TEST_F(ComNameMapTest, LinksFirstThenDevicesTakingTheLowestFreeNumbers) {
 
   const std::vector<ComPortEntry> expected = {
       {dev + "/ttyS0", L"COM1"},
-      {dev + "/ttyS2", L"COM2"},
+      {targets + "/gone", L"COM2", false},
       {adapter, L"COM3"},
-      {dev + "/ttyS10", L"COM4"},
-      {dev + "/ttyUSB0", L"COM5"},
-      {dev + "/ttyACM0", L"COM6"},
+      {dev + "/ttyS2", L"COM4"},
+      {dev + "/ttyS10", L"COM5"},
+      {dev + "/ttyUSB0", L"COM6"},
       {pts, L"COM7"},
-      {dev + "/ttyACM1", L"COM8"},
+      {dev + "/ttyACM0", L"COM8"},
       {usb1, L"COM9"},
+      {dev + "/ttyACM1", L"COM10"},
   };
   EXPECT_EQ(ListComPorts(Sources()), expected);
 }
@@ -127,10 +129,56 @@ TEST_F(ComNameMapTest, OnlyTerminalsAreListed) {
   std::filesystem::create_symlink(dev + "/ttyS0", dev + "/ttyACM0");
   Device("ttyACM1");
 
-  const std::vector<ComPortEntry> expected = {{dev + "/ttyACM1", L"COM1"}, {terminal, L"COM6"}};
+  // The links to what is no terminal keep their numbers as absent ports.
+  const std::vector<ComPortEntry> expected = {
+      {file, L"COM1", false},        {fifo, L"COM2", false}, {folder, L"COM3", false},    {"/dev/null", L"COM4", false},
+      {"/dev/ptmx", L"COM5", false}, {terminal, L"COM6"},    {dev + "/ttyACM1", L"COM7"},
+  };
   EXPECT_EQ(ListComPorts(Sources()), expected);
-  for (const wchar_t* name : {L"COM2", L"COM3", L"COM4", L"COM5"})
+  for (const wchar_t* name : {L"COM1", L"COM2", L"COM3", L"COM4", L"COM5"})
     EXPECT_EQ(ResolvePortName(name, Sources()), std::nullopt);
+  EXPECT_EQ(PresentPorts(ListComPorts(Sources())),
+            (std::vector<ComPortEntry>{{terminal, L"COM6"}, {dev + "/ttyACM1", L"COM7"}}));
+}
+
+// A pulled USB adapter leaves its link dangling: the name stays that adapter's, and nothing
+// else is opened under it.
+TEST_F(ComNameMapTest, AComNameWithALinkOfItsOwnIsThatLink) {
+  const std::string pulled = targets + "/ttyUSB7";
+  Link("com1", pulled);
+  WriteFileText(targets + "/file", "");
+  Link("com2", targets + "/file");
+  Device("ttyUSB0");
+  EXPECT_EQ(ListComPorts(Sources()),
+            (std::vector<ComPortEntry>{
+                {pulled, L"COM1", false}, {targets + "/file", L"COM2", false}, {dev + "/ttyUSB0", L"COM3"}}));
+  struct Case {
+    std::wstring name;
+    std::optional<std::string> device, absentTarget;
+  };
+  const Case cases[] = {
+      {L"COM1", std::nullopt, pulled},
+      {L"com2", std::nullopt, targets + "/file"},
+      {L"COM3", dev + "/ttyUSB0", std::nullopt},
+      {L"COM4", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+    EXPECT_EQ(ResolvePortName(c.name, Sources()), c.device);
+    EXPECT_EQ(AbsentPortTarget(c.name, Sources()), c.absentTarget);
+  }
+
+  // Opened by name (the machine's map, links from $XDG_CONFIG_HOME), the port fails with the
+  // reason and opens no device.
+  for (const auto& [name, reason] : std::vector<std::pair<std::wstring, std::string>>{
+           {L"COM1", "устройство COM1 (" + pulled + ") не подключено"},
+           {L"com2", "устройство com2 (" + targets + "/file) не подключено"}}) {
+    SerialPort port(name);
+    EXPECT_EQ(port.Open(), 1);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.LastOpenErrorKind(), SerialErrorKind::Absent);
+    EXPECT_EQ(port.LastOpenError(), reason);
+  }
 }
 
 TEST_F(ComNameMapTest, LinksWhoseProgramHasGoneAreSkipped) {

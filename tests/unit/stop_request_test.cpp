@@ -52,6 +52,13 @@ TEST(StopRequestTest, ExitStatusOfTheSignal) {
   terminated.Request(SIGTERM);
   EXPECT_EQ(StopExitStatus(interrupted), 130);
   EXPECT_EQ(StopExitStatus(terminated), 143);
+#ifndef _WIN32
+  StopRequest hungUp, quit;
+  hungUp.Request(SIGHUP);
+  quit.Request(SIGQUIT);
+  EXPECT_EQ(StopExitStatus(hungUp), 129);
+  EXPECT_EQ(StopExitStatus(quit), 131);
+#endif
 }
 
 TEST(StopRequestTest, WaitEndsBeforeItsNextReadWithoutTheTimeoutText) {

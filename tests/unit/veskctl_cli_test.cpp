@@ -121,9 +121,25 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"monitor", "--seconds", "31622401"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
       {{"monitor", "--seconds", "0"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
       {{"monitor", "--seconds", "-1"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
+      // A port list that names no port opens nothing (it used to fall back to COM1).
+      {{"--ports", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
+      {{"-p", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
+      {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
+      {{"--ports", "COM1,,COM2", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
+      {{"-p", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
+      // An empty value is refused, not taken as a value not given.
+      {{"write", "--pan-id", "", "--channels", "1-3"}, "--pan-id: пустое значение\n"},
+      {{"write", "--profile", ""}, "--profile: пустое значение\n"},
+      {{"--log", "", "read"}, "--log: пустое значение\n"},
+      {{"monitor", "--count", ""}, "--count: пустое значение\n"},
+      {{"-b", "", "read"}, "--baud: пустое значение\n"},
+      {{"backup", ""}, "FILE: пустое значение\n"},
+      {{"backup", "."}, "не удаётся записать профиль .: не обычный файл, ничего не записано\n"},
   };
   // Profiles that are no readable regular file, in this system's words.
   for (const ProfileRefusal& r : ProfileRefusals()) cases.push_back({{"write", "--profile", r.path}, r.message});
+  // Backup files that cannot be written, checked before the modem is read.
+  for (const ProfileRefusal& r : BackupRefusals()) cases.push_back({{"backup", r.path}, r.message});
   for (const auto& c : cases) {
     const auto p = Parse(c.args);
     EXPECT_FALSE(p.result.request) << c.message;

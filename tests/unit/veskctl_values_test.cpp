@@ -113,6 +113,11 @@ TEST(VeskctlValuesTest, EveryFaultOfAProfileIsAMessageNamingTheKey) {
       {R"({"panId": 1e400})", R"(--profile: "panId": число вне допустимого диапазона)"},
       {R"({"uart":{"baud": -1e400}})", R"(--profile: "uart.baud": число вне допустимого диапазона)"},
       {R"({"panId":{"x":1}})", R"(--profile: "panId": значение panId некорректно)"},
+      // A number would be read with a base nobody can tell (1234 was sent as 0x1234).
+      {R"({"panId":1234})",
+       R"(--profile: "panId": ожидается строка из четырёх шестнадцатеричных цифр, например "1a2b")"},
+      {R"({"panId":4660})",
+       R"(--profile: "panId": ожидается строка из четырёх шестнадцатеричных цифр, например "1a2b")"},
       {R"({"channelMask":-5})", R"(--profile: "channelMask": ошибка в списке частотных диапазонов)"},
       {R"({"channels":"1,2"})", R"(--profile: "channels": ошибка в списке частотных диапазонов)"},
       {R"({"panId":"1","identity":{"serialNumber":5}})", R"(--profile: "identity.serialNumber": ожидается строка)"},

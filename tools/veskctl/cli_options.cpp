@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "core/file_io.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_texts.h"
@@ -38,9 +39,9 @@ Exit status:
   1  the modem operation failed; its text is the last line on stderr
   2  bad usage or an invalid value, found before any port is opened (nothing is sent)
   3  the port cannot be opened (the failure text, then the system's reason)
-  130, 143, 129  stopped by Ctrl-C (SIGINT), SIGTERM or SIGHUP: every wait ends at its next
-     read, the port is closed with its settings restored; a second Ctrl-C ends veskctl at
-     once (monitor --output takes SIGHUP to reopen its file)
+  130, 143, 129, 131  stopped by Ctrl-C (SIGINT), SIGTERM, SIGHUP or SIGQUIT: every wait
+     ends at its next read, the port is closed with its settings restored; a second signal
+     ends veskctl at once (monitor --output takes SIGHUP to reopen its file)
   With several ports the worst status of them all.
 
 Environment:
@@ -79,6 +80,25 @@ WriteValues ConvertWrite(const RawWrite& raw) {
   v.OverrideWith(given);
   if (v.Empty()) throw ValueError(L"write: не указано ни одного значения для записи");
   return v;
+}
+
+// An option given with an empty value (--pan-id "", --log "", backup "") is refused, not taken
+// as an option not given.
+void RefuseEmptyValues(const CLI::App& app) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->count() == 0 || option->get_type_size() == 0) continue;  // not given, or a flag
+    for (const std::string& value : option->results())
+      if (value.empty()) throw ValueError(FromUtf8(option->get_name()) + ctl_texts::EMPTY_VALUE_SUFFIX);
+  }
+  for (const CLI::App* command : app.get_subcommands()) RefuseEmptyValues(*command);
+}
+
+// The backup's file is looked at before the modem is read: a folder that is missing or takes
+// no file, or a path that is no regular file, is refused at once.
+void CheckBackupFile(const std::string& path) {
+  std::string reason;
+  if (!CheckWritableFile(path, &reason))
+    throw ValueError(ctl_texts::BACKUP_FAILED_PREFIX + FromUtf8(path) + L": " + FromUtf8(reason));
 }
 
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -212,7 +232,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->default_str(defaults.port);
-  app.add_option("--ports", portList, "several ports at once: COM3,COM4")->delimiter(',');
+  auto* portsOption = app.add_option("--ports", portList, "several ports at once: COM3,COM4")->delimiter(',');
   app.add_flag("--all-ports", request.allPorts, "every port of the COM-name map at once");
   auto* baudOption = app.add_option("-b,--baud", baud, "PC line rate: 1200 ... 115200")->default_str(defaults.baud);
   app.add_option("--parity", parity, "PC parity: none, even or odd")->default_str(defaults.parity);
@@ -294,10 +314,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   for (const auto& info : COMMANDS)
     if (chosen == info.name) request.command = info.command;
 
+  // A port list that names no port, or a name that is empty or an option, is a usage error:
+  // falling back to the default port would open a port nobody named.
+  if (portsOption->count() > 0 && portList.empty()) portList.emplace_back();
+  for (const std::vector<std::string>* names : {&portArgs, &portList}) {
+    for (const std::string& name : *names) {
+      if (name.empty() || name[0] == '-')
+        return Refuse(chosen, "usage", ctl_texts::BAD_PORT_NAME_PREFIX + FromUtf8(name) + L"\"", json, out, err);
+    }
+  }
+
   try {
+    RefuseEmptyValues(app);
     for (const auto& p : portArgs) request.ports.push_back(FromUtf8(p));
-    for (const auto& p : portList)
-      if (!p.empty()) request.ports.push_back(FromUtf8(p));
+    for (const auto& p : portList) request.ports.push_back(FromUtf8(p));
     if (request.allPorts && !request.ports.empty())
       throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
     if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
@@ -330,6 +360,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
         break;
       case CtlCommand::Backup:
         if (request.SeveralPorts()) throw ValueError(L"backup: один порт на один файл");
+        CheckBackupFile(request.backupFile);
         break;
       default: break;
     }

@@ -6,7 +6,7 @@ using nlohmann::json;
 int RunPorts(const CtlRequest& request, CtlEnvironment& env, CtlOutput& output) {
   std::vector<PortListing> listing;
   for (const ComPortEntry& port : env.listPorts())
-    listing.push_back({port, ReadPortDetails(port.device, env.detailsSources)});
+    listing.push_back({port, port.present ? ReadPortDetails(port.device, env.detailsSources) : PortDetails{}});
   if (request.json) {
     json j = JsonHead("ports", true);
     j.update(PortsJson(listing));

@@ -4,6 +4,10 @@
 // tool (modem/operation_texts.h, modem/modem_texts.h), so that both front ends read alike.
 namespace ctl_texts {
 
+// Values refused before any port is opened.
+inline constexpr const wchar_t* BAD_PORT_NAME_PREFIX = L"veskctl: пустое или неверное имя порта \"";
+inline constexpr const wchar_t* EMPTY_VALUE_SUFFIX = L": пустое значение";
+
 // A serial number given for the exclusion.
 inline constexpr const wchar_t* BAD_SERIAL = L"ошибка: некорректно указан серийный номер";
 
@@ -19,6 +23,8 @@ inline constexpr const wchar_t* LABEL_SOFTWARE_VERSION = L"Версия ПО";
 inline constexpr const wchar_t* LABEL_HARDWARE_VERSION = L"Версия АП";
 inline constexpr const wchar_t* LABEL_TYPE = L"Тип";
 inline constexpr const wchar_t* LABEL_PAN_ID = L"PAN ID";
+// A port of the list whose device is not there.
+inline constexpr const wchar_t* LABEL_ABSENT = L"не подключено";
 inline constexpr const wchar_t* LABEL_CHANNELS = L"Каналы";
 inline constexpr const wchar_t* LABEL_BAUD = L"Скорость";
 inline constexpr const wchar_t* LABEL_PARITY = L"Четность";

@@ -24,7 +24,7 @@ int RunOnSeveralPorts(const CtlRequest& request, CtlEnvironment& env, CtlOutput&
   std::vector<std::wstring> ports = request.ports;
   if (request.allPorts) {
     ports.clear();
-    for (const ComPortEntry& entry : env.listPorts()) ports.push_back(entry.name);
+    for (const ComPortEntry& entry : PresentPorts(env.listPorts())) ports.push_back(entry.name);
   }
   const std::string command = CommandName(request.command);
   if (ports.empty()) {

@@ -181,6 +181,7 @@ std::string PortsText(const std::vector<PortListing>& ports) {
   std::string text;
   for (const auto& [p, d] : ports) {
     std::string line = ToUtf8(Pad(p.name, 6)) + "  " + p.device;
+    if (!p.present) line += "  " + ToUtf8(ctl_texts::LABEL_ABSENT);
     if (d.usb) {
       line += "  " + d.usb->vendorId + ":" + d.usb->productId;
       for (const std::string* part : {&d.usb->manufacturer, &d.usb->product})
@@ -207,7 +208,11 @@ json PortsJson(const std::vector<PortListing>& ports) {
              {"product", JsonTextOrNull(d.usb->product)},
              {"serialNumber", JsonTextOrNull(d.usb->serialNumber)}};
     }
-    list.push_back({{"name", ToUtf8(p.name)}, {"device", p.device}, {"byId", JsonTextOrNull(d.byId)}, {"usb", usb}});
+    list.push_back({{"name", ToUtf8(p.name)},
+                    {"device", p.device},
+                    {"present", p.present},
+                    {"byId", JsonTextOrNull(d.byId)},
+                    {"usb", usb}});
   }
   return {{"ports", list}};
 }

@@ -32,6 +32,8 @@ std::string AccessHint(const std::string& group) {
 
 std::string PortFailureReason(const std::wstring& portName, const SerialOpenFailure& failure,
                               const std::optional<std::string>& device, const std::string& deviceGroup) {
+  // The reason names the port and its device itself.
+  if (failure.kind == SerialErrorKind::Absent) return failure.reason;
   std::string reason = ToUtf8(portName);
   if (device && *device != reason) reason += " (" + *device + ")";
   reason += ": " + (failure.reason.empty() ? std::string(REASON_UNKNOWN) : failure.reason);

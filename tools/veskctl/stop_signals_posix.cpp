@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 StopRequest* g_stop = nullptr;
 
 // The command's own use of SIGHUP, when it has one (TakeHangUpSignal).
@@ -17,7 +19,7 @@ std::mutex g_hangUpMutex;
 std::function<void()> g_onHangUp;
 
 // What a stop signal does, wherever it is taken: the first one sets the request, the next one
-// ends the process at once. Only async-signal-safe steps (an atomic store, _exit).
+// ends the process at once. Only async-signal-safe steps (atomic loads and stores, _exit).
 void TakeStopSignal(int signal) {
   if (signal == SIGHUP && g_hangUpTaken.load()) return;  // the signal thread serves it
   if (g_stop->Requested()) _exit(128 + signal);
@@ -52,18 +54,20 @@ void ServeSignal(int signal) {
 // process (Ctrl-C, kill), not to one of its threads.
 void InstallStopSignals(StopRequest& stop) {
   g_stop = &stop;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+
   struct sigaction action {};
   action.sa_handler = TakeStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
+  for (const int signal : STOP_SIGNALS) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&signals, signal);
+  }
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread([signals] {
     for (;;) {
@@ -80,7 +84,7 @@ void TakeHangUpSignal(std::function<void()> onHangUp) {
 }
 
 int StopExitStatus(const StopRequest& stop) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+  for (const int signal : STOP_SIGNALS)
     if (stop.Cause() == signal) return 128 + signal;
   return 128 + SIGINT;
 }
