@@ -161,6 +161,7 @@ std::vector<ComPortEntry> ListComPorts(const ComNameMapSources& sources) {
 
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ComPortEntry> entries;
+  entries.reserve(found.size());
   for (auto& [unused, entry] : found) entries.push_back(std::move(entry));
   return entries;
 }

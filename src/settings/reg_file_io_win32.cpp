@@ -20,9 +20,9 @@ LockPatience::Stamp StampOf(const std::wstring& path) {
   return {true, 0, (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow, static_cast<int64_t>(changed)};
 }
 
-class LockFile final : public StoreLock {
+class StoreLockFile final : public StoreLock {
  public:
-  explicit LockFile(HANDLE handle) : m_file(handle) {}
+  explicit StoreLockFile(HANDLE handle) : m_file(handle) {}
   FileHandle m_file;
 };
 
@@ -47,5 +47,5 @@ std::unique_ptr<StoreLock> LockStore(const std::string& path) {
       },
       [&storePath] { return StampOf(storePath); });
   if (!taken) return nullptr;
-  return std::make_unique<LockFile>(handle);
+  return std::make_unique<StoreLockFile>(handle);
 }

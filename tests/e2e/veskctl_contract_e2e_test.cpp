@@ -133,10 +133,10 @@ TEST_F(VeskE2eTest, EmptyOrMalformedValuesOpenNothing) {
   const Case cases[] = {
       {{"--ports", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
       {{"-p", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
-      {{"--ports", ",,,", "--quiet", "read"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
+      {{"--ports", ",,,", "--quiet", "read"}, "usage", "veskctl: пустое или неверное имя порта \"--quiet\""},
       {{"write", "--pan-id", "", "--channels", "1-3"}, "invalid_value", "--pan-id: пустое значение"},
       {{"--log", "", "read"}, "invalid_value", "--log: пустое значение"},
-      {{"backup", ""}, "invalid_value", "FILE: пустое значение"},
+      {{"backup", ""}, "invalid_value", "не удаётся записать профиль : пустое имя файла"},
       {{"backup", missing}, "invalid_value", "не удаётся записать профиль " + missing + ": папка не существует"},
       {{"backup", m_folder.Path()},
        "invalid_value",

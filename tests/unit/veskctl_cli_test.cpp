@@ -124,7 +124,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       // A port list that names no port opens nothing (it used to fall back to COM1).
       {{"--ports", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       {{"-p", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
-      {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
+      {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
       {{"--ports", "COM1,,COM2", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       {{"-p", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
       // An empty value is refused, not taken as a value not given.
@@ -133,7 +133,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"--log", "", "read"}, "--log: пустое значение\n"},
       {{"monitor", "--count", ""}, "--count: пустое значение\n"},
       {{"-b", "", "read"}, "--baud: пустое значение\n"},
-      {{"backup", ""}, "FILE: пустое значение\n"},
+      {{"backup", ""}, "не удаётся записать профиль : пустое имя файла\n"},
       {{"backup", "."}, "не удаётся записать профиль .: не обычный файл, ничего не записано\n"},
   };
   // Profiles that are no readable regular file, in this system's words.

@@ -82,11 +82,11 @@ WriteValues ConvertWrite(const RawWrite& raw) {
   return v;
 }
 
-// An option given with an empty value (--pan-id "", --log "", backup "") is refused, not taken
-// as an option not given.
+// An option given with an empty value (--pan-id "", --log "") is refused, not taken as an
+// option not given. Arguments (a serial number, backup's file) are refused by their own checks.
 void RefuseEmptyValues(const CLI::App& app) {
   for (const CLI::Option* option : app.get_options()) {
-    if (option->count() == 0 || option->get_type_size() == 0) continue;  // not given, or a flag
+    if (option->count() == 0 || option->get_type_size() == 0 || !option->nonpositional()) continue;
     for (const std::string& value : option->results())
       if (value.empty()) throw ValueError(FromUtf8(option->get_name()) + ctl_texts::EMPTY_VALUE_SUFFIX);
   }

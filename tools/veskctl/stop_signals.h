@@ -4,8 +4,8 @@
 #include "core/stop_request.h"
 
 // The signals that end veskctl, turned into a stop request: Ctrl-C (SIGINT), the request to
-// terminate (SIGTERM), the terminal closed or the ssh session dropped (SIGHUP) and Ctrl-\
-// (SIGQUIT). The first one only sets `stop` (its cause is the signal's number), every wait
+// terminate (SIGTERM), the terminal closed or the ssh session dropped (SIGHUP) and the quit
+// key (SIGQUIT). The first one only sets `stop` (its cause is the signal's number), every wait
 // sees it at its next read and the command ends on its own failure path, closing the port and
 // restoring its line. A second one ends the process at once with the exit status of its
 // signal. They count when sent to the process (Ctrl-C, kill), not to one of its threads.
