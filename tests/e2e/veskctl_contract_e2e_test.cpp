@@ -349,6 +349,7 @@ TEST_F(VeskE2eTest, PortsWithDetailsFromAFakeSysfsTree) {
     if (p["name"] == "COM4") mine = p;
   EXPECT_EQ(mine, json({{"name", "COM4"},
                         {"device", m_sim->Device()},
+                        {"present", true},
                         {"byId", link},
                         {"usb",
                          {{"vendorId", "0403"},

@@ -382,7 +382,8 @@ TEST_F(VeskE2eTest, PortsListsTheVirtualModem) {
   const auto r = Ctl({"ports", "--json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json ports = json::parse(r.out)["ports"];
-  const json expected = {{"name", "COM7"}, {"device", m_sim->Device()}, {"byId", nullptr}, {"usb", nullptr}};
+  const json expected = {
+      {"name", "COM7"}, {"device", m_sim->Device()}, {"present", true}, {"byId", nullptr}, {"usb", nullptr}};
   EXPECT_NE(std::find(ports.begin(), ports.end(), expected), ports.end()) << r.out;
 }
 

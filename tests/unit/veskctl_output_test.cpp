@@ -128,18 +128,22 @@ TEST(VeskctlOutputTest, EventsAndPorts) {
   EXPECT_EQ(EventJson({LocalTime{2026, 1, 2, 3, 4, 5, 6}, EventKind::DEVICE_START, 200}, 0)["code"], 200);
 
   const std::vector<PortListing> ports = {{{"/dev/pts/3", L"COM1"}, {}},
+                                          {{"/dev/ttyUSB7", L"COM2", false}, {}},  // the adapter pulled
                                           {{"/dev/ttyUSB0", L"COM12"},
                                            {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0",
                                             UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A10K3JQ5"}}}};
   EXPECT_EQ(PortsText(ports),
             "COM1    /dev/pts/3\n"
+            "COM2    /dev/ttyUSB7  не подключено\n"
             "COM12   /dev/ttyUSB0  0403:6001 FTDI FT232R USB UART SN A10K3JQ5  "
             "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0\n");
-  EXPECT_EQ(PortsJson(ports).dump(),
-            R"({"ports":[{"byId":null,"device":"/dev/pts/3","name":"COM1","usb":null},)"
-            R"({"byId":"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0","device":"/dev/ttyUSB0",)"
-            R"("name":"COM12","usb":{"manufacturer":"FTDI","product":"FT232R USB UART","productId":"6001",)"
-            R"("serialNumber":"A10K3JQ5","vendorId":"0403"}}]})");
+  EXPECT_EQ(
+      PortsJson(ports).dump(),
+      R"({"ports":[{"byId":null,"device":"/dev/pts/3","name":"COM1","present":true,"usb":null},)"
+      R"({"byId":null,"device":"/dev/ttyUSB7","name":"COM2","present":false,"usb":null},)"
+      R"({"byId":"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ5-if00-port0","device":"/dev/ttyUSB0",)"
+      R"("name":"COM12","present":true,"usb":{"manufacturer":"FTDI","product":"FT232R USB UART","productId":"6001",)"
+      R"("serialNumber":"A10K3JQ5","vendorId":"0403"}}]})");
 }
 
 TEST(VeskctlOutputTest, LineSettingsAndTheirOptions) {
