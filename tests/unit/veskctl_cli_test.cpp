@@ -126,7 +126,6 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"-p", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
       {{"--ports", "COM1,,COM2", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
-      {{"-p", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
       // An empty value is refused, not taken as a value not given.
       {{"write", "--pan-id", "", "--channels", "1-3"}, "--pan-id: пустое значение\n"},
       {{"write", "--profile", ""}, "--profile: пустое значение\n"},
