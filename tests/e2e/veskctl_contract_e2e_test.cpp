@@ -133,7 +133,8 @@ TEST_F(VeskE2eTest, EmptyOrMalformedValuesOpenNothing) {
   const Case cases[] = {
       {{"--ports", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
       {{"-p", "", "write", "--pan-id", "1234"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
-      {{"--ports", ",,,", "--quiet", "read"}, "usage", "veskctl: пустое или неверное имя порта \"--quiet\""},
+      {{"--ports", ",,,", "--quiet", "read"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
+      {{"--ports", "COM1,,COM2", "read"}, "usage", "veskctl: пустое или неверное имя порта \"\""},
       {{"write", "--pan-id", "", "--channels", "1-3"}, "invalid_value", "--pan-id: пустое значение"},
       {{"--log", "", "read"}, "invalid_value", "--log: пустое значение"},
       {{"backup", ""}, "invalid_value", "не удаётся записать профиль : пустое имя файла"},

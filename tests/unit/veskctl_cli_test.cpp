@@ -124,7 +124,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       // A port list that names no port opens nothing (it used to fall back to COM1).
       {{"--ports", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       {{"-p", "", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
-      {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"--quiet\"\n"},
+      {{"--ports", ",,,", "--quiet", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       {{"--ports", "COM1,,COM2", "read"}, "veskctl: пустое или неверное имя порта \"\"\n"},
       // An empty value is refused, not taken as a value not given.
       {{"write", "--pan-id", "", "--channels", "1-3"}, "--pan-id: пустое значение\n"},

@@ -232,7 +232,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->default_str(defaults.port);
-  auto* portsOption = app.add_option("--ports", portList, "several ports at once: COM3,COM4")->delimiter(',');
+  // Split here, not by CLI11, which drops empty names ("COM1,,COM2") instead of telling them.
+  std::vector<std::string> portLists;
+  app.add_option("--ports", portLists, "several ports at once: COM3,COM4")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_flag("--all-ports", request.allPorts, "every port of the COM-name map at once");
   auto* baudOption = app.add_option("-b,--baud", baud, "PC line rate: 1200 ... 115200")->default_str(defaults.baud);
   app.add_option("--parity", parity, "PC parity: none, even or odd")->default_str(defaults.parity);
@@ -316,7 +320,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
 
   // A port list that names no port, or a name that is empty or an option, is a usage error:
   // falling back to the default port would open a port nobody named.
-  if (portsOption->count() > 0 && portList.empty()) portList.emplace_back();
+  for (const std::string& list : portLists) {
+    for (size_t start = 0;;) {
+      const size_t comma = list.find(',', start);
+      portList.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
   for (const std::vector<std::string>* names : {&portArgs, &portList}) {
     for (const std::string& name : *names) {
       if (name.empty() || name[0] == '-')
