@@ -1,13 +1,13 @@
 // The network commands: its state, the coordinator's router table, excluding a router, the
 // bridge mode and the network start.
 #include "command_table.h"
+#include "core/file_io.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
 #include "netmap/dot_writer.h"
 #include "netmap/svg_writer.h"
-#include "profile_file.h"
 #include "protocol/wire_payload.h"
 
 namespace {
