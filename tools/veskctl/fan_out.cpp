@@ -15,7 +15,12 @@ void PrintOutcome(const CtlRequest& request, const PortOutcome& o, CtlOutput& ou
   if (request.json) {
     output.Write(o.object.dump() + "\n");
   } else {
-    std::string text = header.empty() ? std::string() : "[" + ToUtf8(header) + "]\n";
+    std::string text;
+    if (!header.empty()) {  // appended piece by piece: GCC 12's -Wrestrict false alarm otherwise
+      text += '[';
+      text += ToUtf8(header);
+      text += "]\n";
+    }
     output.Write(text + o.text);
   }
 }
