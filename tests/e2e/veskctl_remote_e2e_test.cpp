@@ -65,6 +65,19 @@ class RemoteE2eTest : public VeskE2eTest {
     }
     return true;
   }
+  // Ends ser2net under a running veskctl and waits for veskctl, which must end with exit 1
+  // within ENDED_WITHIN_MS of the server.
+  ProgramResult KillServerAndFinish(RunningProgram& ctl) {
+    const auto lost = std::chrono::steady_clock::now();
+    m_server->Kill();
+    ProgramResult r = ctl.Finish(HUNG_PROGRAM_BOUND_MS);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost).count();
+    RecordProperty("ms_from_server_killed_to_end", std::to_string(ms));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_LT(ms, ENDED_WITHIN_MS);
+    return r;
+  }
 
   std::unique_ptr<Ser2netProcess> m_server;
 };
@@ -148,14 +161,7 @@ TEST_P(RemoteSchemeE2eTest, ServerKilledDuringTheMonitorIsADeviceThatHasGone) {
   StartServer();
   auto ctl = StartCtlOn(Name(GetParam()), {"monitor"});
   ASSERT_TRUE(ctl->WaitForErrLine("мониторинг")) << ctl->Finish(0).err;
-  const auto lost = std::chrono::steady_clock::now();
-  m_server->Kill();
-  const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost).count();
-  RecordProperty("ms_from_server_killed_to_end", std::to_string(ms));
-  EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_LT(ms, ENDED_WITHIN_MS);
+  const ProgramResult r = KillServerAndFinish(*ctl);
   const auto lines = Lines(r.err);
   ASSERT_GE(lines.size(), 2u) << r.err;
   EXPECT_EQ(lines.back(), DEVICE_GONE) << r.err;
@@ -166,14 +172,7 @@ TEST_P(RemoteSchemeE2eTest, ServerKilledDuringAReadIsADeviceThatHasGone) {
   auto ctl = StartCtlOn(Name(GetParam()), {"--json", "read"});
   ASSERT_TRUE(ctl->WaitForErrLine("чтение серийного номера")) << ctl->Finish(0).err;
   ASSERT_TRUE(WaitUntilTheModemHasTheRequest()) << m_sim->Log();
-  const auto lost = std::chrono::steady_clock::now();
-  m_server->Kill();
-  const ProgramResult r = ctl->Finish(HUNG_PROGRAM_BOUND_MS);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost).count();
-  RecordProperty("ms_from_server_killed_to_end", std::to_string(ms));
-  EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_LT(ms, ENDED_WITHIN_MS);
+  const ProgramResult r = KillServerAndFinish(*ctl);
   const auto lines = Lines(r.err);
   ASSERT_GE(lines.size(), 2u) << r.err;
   EXPECT_EQ(lines[lines.size() - 2], "ошибка чтения: нет ответа на команду чтения серийного номера") << r.err;
