@@ -92,6 +92,11 @@ veskNetworkMap::veskNetworkMap(QWidget* parent) : QDialog(parent, Qt::Window) {
   ShowRouters({});
 }
 
+veskNetworkMap::~veskNetworkMap() {
+  disconnect(m_scene, nullptr, this, nullptr);
+  m_rowSelected = nullptr;
+}
+
 void veskNetworkMap::ShowRouters(const std::vector<RouterEntry>& routers) {
   using namespace map_geometry;
   m_routers = routers;

@@ -18,6 +18,9 @@ class QGraphicsView;
 class veskNetworkMap : public QDialog {
  public:
   explicit veskNetworkMap(QWidget* parent);
+  // The scene goes with the window's children; its last selection change must not reach a
+  // window that is already half gone, nor the table window's handler.
+  ~veskNetworkMap() override;
 
   // Draws these routers anew (row i of the table is routers[i]).
   void ShowRouters(const std::vector<RouterEntry>& routers);
