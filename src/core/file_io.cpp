@@ -40,3 +40,8 @@ bool WriteWhole(std::string_view bytes, const std::function<std::ptrdiff_t(const
 }
 
 }  // namespace file_io_detail
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+  return WriteFileAtomicallyInPieces(
+      path, [bytes](const FilePieceWriter& write) { return write(bytes); }, reason);
+}

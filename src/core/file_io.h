@@ -26,6 +26,15 @@ enum class FileReadResult { OK, MISSING, NOT_REGULAR, TOO_LARGE, FAILED };
 // (RemoveAbandonedTemporaries). False with the reason; nothing is left behind.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason);
 
+// Takes one piece of a file being written; false when it could not be written.
+using FilePieceWriter = std::function<bool(std::string_view piece)>;
+// WriteFileAtomically for a file made piece by piece, without holding it whole (a long log):
+// `produce` hands each piece in turn to the writer it gets, and returns false as soon as the
+// writer does (or when it fails itself); the file is then left as it was.
+[[nodiscard]] bool WriteFileAtomicallyInPieces(const std::string& path,
+                                               const std::function<bool(const FilePieceWriter& write)>& produce,
+                                               std::string* reason);
+
 // The check WriteFileAtomically makes before writing, for a caller that must know before it
 // does the work whose result it writes: the path is not empty, its final target is a regular
 // file or missing, and the target's folder exists and can be written to. False with the reason.

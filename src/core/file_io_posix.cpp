@@ -128,7 +128,9 @@ FileReadResult ReadFileBounded(const std::string& path, size_t maxBytes, std::st
   return result;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+bool WriteFileAtomicallyInPieces(const std::string& path,
+                                 const std::function<bool(const FilePieceWriter& write)>& produce,
+                                 std::string* reason) {
   WriteTarget target;
   if (!WritableTarget(path, &target, reason)) return false;
   std::string temporary = target.path + ".XXXXXX";
@@ -144,9 +146,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   FileDescriptor lockHolder(::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 ? ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0) : -1);
   const mode_t mode = target.exists ? (target.mode & 07777) : NEW_FILE_MODE;
   const bool written =
-      step(lockHolder.Valid()) && step(::fchmod(fd.Get(), mode) == 0) &&
-      step(file_io_detail::WriteWhole(
-          bytes, [&](const char* data, size_t size) { return WriteSome(fd.Get(), data, size, &err); })) &&
+      step(lockHolder.Valid()) && step(::fchmod(fd.Get(), mode) == 0) && step(produce([&](std::string_view piece) {
+        return file_io_detail::WriteWhole(
+            piece, [&](const char* data, size_t size) { return WriteSome(fd.Get(), data, size, &err); });
+      })) &&
       step(::fsync(fd.Get()) == 0);
   const bool closed = step(fd.Close());
   if (!written || !closed || !step(::rename(temporary.c_str(), target.path.c_str()) == 0)) {

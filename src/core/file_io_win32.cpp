@@ -128,7 +128,9 @@ FileReadResult ReadFileBounded(const std::string& path, size_t maxBytes, std::st
   return result;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* reason) {
+bool WriteFileAtomicallyInPieces(const std::string& path,
+                                 const std::function<bool(const FilePieceWriter& write)>& produce,
+                                 std::string* reason) {
   std::wstring target;
   if (!WritableTarget(path, &target, reason)) return false;
   std::wstring temporary;
@@ -139,16 +141,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (!ok && err == 0) err = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
     return ok;
   };
-  const bool written = step(file_io_detail::WriteWhole(bytes,
-                                                       [&](const char* data, size_t size) -> std::ptrdiff_t {
-                                                         DWORD done = 0;
-                                                         const DWORD chunk =
-                                                             static_cast<DWORD>(std::min<size_t>(size, 1 << 20));
-                                                         if (!WriteFile(file.Get(), data, chunk, &done, nullptr))
-                                                           return -1;
-                                                         return done;
-                                                       })) &&
-                       step(FlushFileBuffers(file.Get()) != 0);
+  const auto writeSome = [&](const char* data, size_t size) -> std::ptrdiff_t {
+    DWORD done = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1 << 20));
+    if (!WriteFile(file.Get(), data, chunk, &done, nullptr)) return -1;
+    return done;
+  };
+  const bool written =
+      step(produce([&](std::string_view piece) { return file_io_detail::WriteWhole(piece, writeSome); })) &&
+      step(FlushFileBuffers(file.Get()) != 0);
   const bool closed = step(file.Close());
   if (!written || !closed ||
       !step(MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)) {

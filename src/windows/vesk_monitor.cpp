@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 
+#include "core/file_io.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
@@ -172,31 +172,32 @@ void veskMonitor::OnSaveLog() {
 bool veskMonitor::SaveLog(const QString& path, LogFormat format) {
   // Every event received so far is a row of the log.
   m_rows->Flush();
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly);
-  std::string chunk;
-  const auto put = [&](bool last) {
-    if (!written || (!last && chunk.size() < SAVE_CHUNK_BYTES)) return;
-    written = file.write(chunk.data(), static_cast<qint64>(chunk.size())) == static_cast<qint64>(chunk.size());
-    chunk.clear();
+  // The rows are written in chunks, never the whole log at once (a million rows is far more
+  // than the window itself keeps of them).
+  const auto produce = [&](const FilePieceWriter& write) {
+    std::string chunk;
+    if (format == LogFormat::CSV) {
+      chunk = CSV_BYTE_ORDER_MARK;
+      chunk += CsvLine(m_eventModel->Headings());
+    }
+    const int rows = m_eventModel->rowCount();
+    for (int row = 0; row < rows; ++row) {
+      const EventRecord record = m_eventModel->Record(row);
+      chunk += format == LogFormat::CSV
+                   ? EventCsvLine(record)
+                   : EventJsonLine(record, m_eventModel->UtcOffsetMinutes(row), m_eventModel->Port(row));
+      if (chunk.size() >= SAVE_CHUNK_BYTES) {
+        if (!write(chunk)) return false;
+        chunk.clear();
+      }
+    }
+    return write(chunk);
   };
-  if (format == LogFormat::CSV) {
-    chunk = CSV_BYTE_ORDER_MARK;
-    chunk += CsvLine(m_eventModel->Headings());
-  }
-  const int rows = m_eventModel->rowCount();
-  for (int row = 0; row < rows && written; ++row) {
-    const EventRecord record = m_eventModel->Record(row);
-    chunk += format == LogFormat::CSV
-                 ? EventCsvLine(record)
-                 : EventJsonLine(record, m_eventModel->UtcOffsetMinutes(row), m_eventModel->Port(row));
-    put(false);
-  }
-  put(true);
-  if (!written || !file.commit()) {
-    ShowMessage(
-        this, window_texts::MONITOR_LOG_BOX_CAPTION,
-        window_texts::MONITOR_LOG_SAVE_FAILED + path.toStdWString() + L": " + file.errorString().toStdWString());
+  std::string reason;
+  if (!WriteFileAtomicallyInPieces(path.toStdString(), produce, &reason)) {
+    ShowMessage(this, window_texts::MONITOR_LOG_BOX_CAPTION,
+                window_texts::MONITOR_LOG_SAVE_FAILED + path.toStdWString() + L": " +
+                    QString::fromStdString(reason).toStdWString());
     return false;
   }
   m_session.Status().SetText(window_texts::MONITOR_LOG_SAVED_PREFIX + path.toStdWString());

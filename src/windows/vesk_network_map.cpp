@@ -2,7 +2,7 @@
 #include "windows/vesk_network_map.h"
 
 #include <QBrush>
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -23,6 +23,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/file_io.h"
 #include "netmap/map_labels.h"
 #include "netmap/network_tree.h"
 #include "netmap/svg_writer.h"
@@ -168,13 +169,11 @@ void veskNetworkMap::ReportSelection() {
 }
 
 bool veskNetworkMap::SaveImage(const QString& path) const {
-  if (QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0) {
-    const std::string svg = NetworkSvg(m_routers);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const auto size = static_cast<qint64>(svg.size());
-    return file.write(svg.data(), size) == size && file.flush();
-  }
+  // Through the core's one atomic write, as every file the tools write: a link is followed, a
+  // device or FIFO is never replaced, a replaced picture keeps its permissions.
+  std::string reason;
+  if (QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0)
+    return WriteFileAtomically(path.toStdString(), NetworkSvg(m_routers), &reason);
   const QRectF source = m_scene->sceneRect();
   QImage image(source.size().toSize(), QImage::Format_ARGB32);
   if (image.isNull()) return false;
@@ -184,7 +183,11 @@ bool veskNetworkMap::SaveImage(const QString& path) const {
     painter.setRenderHint(QPainter::Antialiasing);
     m_scene->render(&painter, QRectF(QPointF(0, 0), source.size()), source);
   }
-  return image.save(path, "PNG");
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+  return WriteFileAtomically(path.toStdString(), std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                             &reason);
 }
 
 void veskNetworkMap::OnSaveImage() {

@@ -2,6 +2,7 @@
 // (also before the listener starts and by closing the window), a port that cannot be opened.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTableView>
+#include <filesystem>
 
 #include "resources/resource_ids.h"
 #include "serial/serial_port.h"
@@ -292,6 +294,13 @@ TEST_F(MonitorWindowTest, ALogThatCannotBeSavedIsReportedInABox) {
   EXPECT_TRUE(answerer.Text().startsWith(QString::fromStdString("Журнал не сохранен: " + path + ": ")))
       << answerer.Text().toStdString();
   EXPECT_EQ(Status(), statusBefore);
+  // A FIFO (or a device) is never replaced by the log: refused with the reason, nothing written.
+  const std::string fifo = m_home.Path() + "/fifo.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Monitor().SaveLog(QString::fromStdString(fifo), veskMonitor::LogFormat::CSV));
+  EXPECT_EQ(answerer.Count(), 2);
+  EXPECT_EQ(answerer.Text().toStdString(), "Журнал не сохранен: " + fifo + ": не обычный файл, ничего не записано");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(MonitorWindowTest, EnterAndEscapeDoNothing) {

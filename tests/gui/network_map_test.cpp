@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "netmap/svg_writer.h"
 #include "resources/resource_ids.h"
@@ -203,6 +205,13 @@ TEST_F(NetworkMapTest, SavesPngAndSvg) {
   EXPECT_EQ(file.readAll().toStdString(), NetworkSvg(Table().m_shownRouters));
   EXPECT_FALSE(map->SaveImage(QString::fromStdString(folder / "missing/map.png")));
   EXPECT_FALSE(map->SaveImage(QString::fromStdString(folder / "missing/map.svg")));
+  // A link is written through and stays a link; a FIFO is refused and stays a FIFO.
+  std::filesystem::create_symlink(folder / "map.SVG", folder / "link.svg");
+  ASSERT_TRUE(map->SaveImage(QString::fromStdString(folder / "link.svg")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.svg"));
+  ASSERT_EQ(::mkfifo((folder / "fifo.png").c_str(), 0600), 0);
+  EXPECT_FALSE(map->SaveImage(QString::fromStdString(folder / "fifo.png")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "fifo.png"));
 }
 
 }  // namespace

@@ -93,6 +93,28 @@ TEST(FileWriteTest, NewAndReplacedFilesAreWholeAndKeepTheirPermissions) {
   EXPECT_EQ(reason, file_texts::EMPTY_PATH);
 }
 
+TEST(FileWriteTest, PiecesMakeOneFileAndAFailedProducerLeavesTheOldOne) {
+  TempFolder folder;
+  WriteFileText(folder / "log", "old log");
+  std::string reason;
+  ASSERT_TRUE(WriteFileAtomicallyInPieces(
+      folder / "log", [](const FilePieceWriter& write) { return write("a,b\r\n") && write("") && write("1,2\r\n"); },
+      &reason))
+      << reason;
+  EXPECT_EQ(ReadFileText(folder / "log"), "a,b\r\n1,2\r\n");
+  // The producer gives up half way (a piece it could not make): the file stays whole.
+  EXPECT_FALSE(WriteFileAtomicallyInPieces(
+      folder / "log", [](const FilePieceWriter& write) { return write("half") && false; }, &reason));
+  EXPECT_EQ(ReadFileText(folder / "log"), "a,b\r\n1,2\r\n");
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"log"}));  // no temporary left
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  bool asked = false;
+  EXPECT_FALSE(WriteFileAtomicallyInPieces(
+      folder / "fifo", [&asked](const FilePieceWriter&) { return asked = true; }, &reason));
+  EXPECT_EQ(reason, file_texts::NOT_A_REGULAR_FILE_NOTHING_WRITTEN);
+  EXPECT_FALSE(asked);  // refused before any piece was made
+}
+
 TEST(FileWriteTest, ALinkIsFollowedAndStaysALink) {
   TempFolder folder;
   fs::create_directories(folder / "real");
