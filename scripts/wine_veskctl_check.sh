@@ -28,24 +28,30 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 # Starts vesksim with the given options on COM5 and links its terminal into the Wine prefix.
 # $STATE_TEMPLATE, when set, is the modem's state file; $XON_TTY=1 leaves the terminal with
-# XON/XOFF on, as a fresh terminal has it.
+# XON/XOFF on, as a fresh terminal has it. Each start writes to files of its own: the shell
+# opens the redirections in the child after `&` returns, so a file shared with the last start
+# could still hold that simulator's line (a terminal gone) when it is first looked at. The
+# wait is for this simulator's first whole line ("COM5 /dev/pts/N"), or for its end.
+sim_starts=0
 start_sim() {
-  local pty="" attempt
-  for attempt in 1 2 3; do
-    rm -f "$work/state.json"
-    [ -n "${STATE_TEMPLATE:-}" ] && cp "$STATE_TEMPLATE" "$work/state.json"
-    "$vesksim" --com 5 --state "$work/state.json" "$@" > "$work/sim.out" 2> "$work/sim.err" &
-    sim_pid=$!
-    for _ in $(seq 200); do
-      [ -s "$work/sim.out" ] && break
-      sleep 0.05
-    done
-    pty=$(awk 'NR==1 {print $2}' "$work/sim.out")
-    [ -c "$pty" ] && break
-    echo "vesksim did not start (attempt $attempt): $(cat "$work/sim.out" "$work/sim.err")" >&2
-    stop_sim
+  sim_starts=$((sim_starts + 1))
+  local out=$work/sim-$sim_starts.out err=$work/sim-$sim_starts.err line="" pty
+  : > "$out"
+  rm -f "$work/state.json"
+  [ -n "${STATE_TEMPLATE:-}" ] && cp "$STATE_TEMPLATE" "$work/state.json"
+  "$vesksim" --com 5 --state "$work/state.json" "$@" > "$out" 2> "$err" &
+  sim_pid=$!
+  for _ in $(seq 1200); do
+    if [ "$(wc -l < "$out")" -ge 1 ]; then line=$(head -n 1 "$out"); break; fi
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  [ -c "$pty" ] || exit 1
+  pty=${line#COM5 }
+  if [[ $line != "COM5 "* ]] || [ ! -c "$pty" ]; then
+    echo "vesksim did not start: $(cat "$out" "$err")" >&2
+    stop_sim
+    exit 1
+  fi
   [ "${XON_TTY:-0}" = 1 ] && stty -F "$pty" ixon ixoff
   ln -sfn "$pty" "$WINEPREFIX/dosdevices/com5"
 }
