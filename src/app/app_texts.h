@@ -23,4 +23,20 @@ inline constexpr const wchar_t* PROFILE_SAVE_FAILED = L"Профиль не со
 inline constexpr const wchar_t* PROFILE_LOAD_FAILED = L"Профиль не загружен: ";
 inline constexpr const wchar_t* PROFILE_NOT_A_FILE = L"не обычный файл";
 inline constexpr const wchar_t* PROFILE_TOO_LARGE = L"больше 1 МиБ";
+
+// The port list's entry for a port on a serial device server, its dialog and its texts.
+inline constexpr const wchar_t* REMOTE_PORT_ENTRY = L"Сетевой порт…";
+inline constexpr const wchar_t* REMOTE_PORT_CAPTION = L"Сетевой порт";
+inline constexpr const wchar_t* REMOTE_PORT_LABEL =
+    L"Адрес порта на сервере (rfc2217://ХОСТ:ПОРТ или tcp://ХОСТ:ПОРТ):";
+inline constexpr const wchar_t* REMOTE_PORT_EXAMPLE = L"rfc2217://192.168.1.20:2217";
+inline constexpr const wchar_t* REMOTE_PORT_MALFORMED_PREFIX = L"Неверный адрес сетевого порта: ";
+inline constexpr const wchar_t* REMOTE_PORT_MALFORMED_SUFFIX =
+    L"\r\nСетевой порт задается как rfc2217://ХОСТ:ПОРТ (параметры линии задает программа) или "
+    L"tcp://ХОСТ:ПОРТ (параметры линии заданы на сервере); ХОСТ: имя, адрес IPv4 или адрес IPv6 в "
+    L"квадратных скобках, ПОРТ: от 1 до 65535.";
+// The tooltip of a network port: the server's address, then who sets the line.
+inline constexpr const wchar_t* REMOTE_TIP_SERVER = L"сервер ";
+inline constexpr const wchar_t* REMOTE_TIP_RFC2217 = L"RFC 2217: параметры линии задает программа";
+inline constexpr const wchar_t* REMOTE_TIP_TCP = L"TCP: параметры линии заданы на сервере";
 }  // namespace app_texts

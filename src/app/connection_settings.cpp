@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "serial/com_name_map.h"
 #include "session/session.h"
+#include "settings/remote_port_choices.h"
 #include "ui/drop_down_list.h"
 
 namespace {
@@ -46,15 +47,22 @@ void CveskConfigDlg::RestoreConnectionSettings() {
       stopBits(ItemAs<QComboBox>(IDC_COM_STOP_BITS)), dataBits(ItemAs<QComboBox>(IDC_COM_DATA_BITS));
   ::RestoreConnectionSettings(*m_registry, ConnectionLists{port, speed, parity, stopBits, dataBits});
   SetPortToolTips(m_portCombo);
+  // A network port chosen after the stored COM port is the choice.
+  AddRemotePortItems(QString::fromStdWString(LoadRemotePortChoices(*m_registry).last));
 }
 
 // The ports are discovered anew each time the list opens, so that a modem plugged in after the
 // start appears. The chosen port stays chosen while it is there; nothing is stored.
 void CveskConfigDlg::RefreshPortList() {
+  RefillPortList(IsRemotePortEntry(m_portCombo->currentIndex()) ? m_chosenPort : m_portCombo->currentText());
+}
+
+void CveskConfigDlg::RefillPortList(const QString& chosen) {
   if (!m_registry) m_registry = MakeSystemRegistry();
   QtComboList port(m_portCombo);
-  ::FillPortList(*m_registry, port, m_portCombo->currentText().toStdWString());
+  ::FillPortList(*m_registry, port, chosen.toStdWString());
   SetPortToolTips(m_portCombo);
+  AddRemotePortItems(chosen);
 }
 
 void CveskConfigDlg::StoreConnectionChoice(int listId) {
@@ -67,7 +75,7 @@ void CveskConfigDlg::StoreConnectionChoice(int listId) {
 
 PortChoice CveskConfigDlg::ChosenPort() {
   PortChoice choice;
-  choice.name = m_portCombo->currentText().toStdWString();
+  if (!IsRemotePortEntry(m_portCombo->currentIndex())) choice.name = m_portCombo->currentText().toStdWString();
   choice.settings = LineSettingsFromIndexes(
       ItemAs<QComboBox>(IDC_COM_BAUD)->currentIndex(), ItemAs<QComboBox>(IDC_COM_PARITY)->currentIndex(),
       ItemAs<QComboBox>(IDC_COM_DATA_BITS)->currentIndex(), ItemAs<QComboBox>(IDC_COM_STOP_BITS)->currentIndex());

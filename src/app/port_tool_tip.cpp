@@ -1,5 +1,6 @@
 #include "app/port_tool_tip.h"
 
+#include "app/app_texts.h"
 #include "core/text_convert.h"
 
 std::wstring PortToolTip(const std::string& device, const PortDetails& details) {
@@ -15,4 +16,9 @@ std::wstring PortToolTip(const std::string& device, const PortDetails& details) 
   if (!adapter.empty()) adapter += ' ';
   adapter += "(" + usb.vendorId + ":" + usb.productId + ")";
   return tip + L"\n" + FromUtf8(adapter);
+}
+
+std::wstring RemotePortToolTip(const RemotePortAddress& address) {
+  return app_texts::REMOTE_TIP_SERVER + FromUtf8(RemoteEndpointText(address)) + L"\n" +
+         (address.scheme == RemoteScheme::Rfc2217 ? app_texts::REMOTE_TIP_RFC2217 : app_texts::REMOTE_TIP_TCP);
 }

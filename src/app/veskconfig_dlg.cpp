@@ -132,8 +132,10 @@ void CveskConfigDlg::ConnectControls() {
   connect(ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT), &QLineEdit::textChanged, this, [this] { OnTimeoutChanged(); });
   connect(ItemAs<QLineEdit>(IDC_PAN_ID), &QLineEdit::textChanged, this, [this] { OnPanIdChanged(); });
 
-  for (int id : {IDC_COM_PORT, IDC_COM_BAUD, IDC_COM_PARITY, IDC_COM_STOP_BITS, IDC_COM_DATA_BITS})
+  for (int id : {IDC_COM_BAUD, IDC_COM_PARITY, IDC_COM_STOP_BITS, IDC_COM_DATA_BITS})
     connect(ItemAs<QComboBox>(id), &QComboBox::activated, this, [this, id] { StoreConnectionChoice(id); });
+  connect(m_portCombo, &QComboBox::activated, this, [this](int index) { OnPortActivated(index); });
+  connect(m_portCombo, &QComboBox::currentIndexChanged, this, [this] { NotePortChoice(); });
   // DropDownList has no meta-object of its own: a plain cast.
   dynamic_cast<DropDownList&>(*Item(IDC_COM_PORT)).SetOnDropDown([this] { RefreshPortList(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QIcon>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,18 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
   void RefreshPortList();
   // The port and line settings chosen in the connection lists (UI thread).
   PortChoice ChosenPort();
+  // Network ports (remote_port_entry.cpp): the ports typed before follow the COM ports in the
+  // port list, then the entry "Сетевой порт…", whose dialog takes a new address. A chosen
+  // network port is stored beside the connection choices, never in "lastComPort".
+  void OnPortActivated(int index);
+  // Fills the port list anew with `chosen` selected (a COM port or a network port).
+  void RefillPortList(const QString& chosen);
+  void AddRemotePortItems(const QString& chosen);
+  bool IsRemotePortEntry(int index) const;
+  // A typed network port: a malformed one is refused with a message box and nothing chosen.
+  bool ChooseRemotePort(const QString& typed);
+  void NotePortChoice();
+  QString m_chosenPort;  // the port chosen last; never the entry
 
   // Parameter form.
   void ShowDeviceInfo(int result);

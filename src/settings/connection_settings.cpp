@@ -4,6 +4,7 @@
 #include <array>
 
 #include "serial/serial_texts.h"
+#include "settings/remote_port_choices.h"
 #include "settings/settings_texts.h"
 
 namespace {
@@ -168,6 +169,8 @@ ConnectionChoice LoadConnectionChoice(Registry& registry) {
   RestoreConnectionSettings(registry, lists);
   ConnectionChoice choice;
   choice.portName = SelectedText(port);
+  // A network port chosen in the desktop tool after the stored COM port is the choice.
+  if (std::wstring remote = LoadRemotePortChoices(registry).last; !remote.empty()) choice.portName = remote;
   choice.speedIndex = speed.Selection();
   choice.parityIndex = parity.Selection();
   choice.stopBitsIndex = stopBits.Selection();

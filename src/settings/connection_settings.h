@@ -70,7 +70,8 @@ LineSettings LineSettingsFromIndexes(int baudIndex, int parityIndex, int dataBit
 void AddFixedConnectionItems(const ConnectionLists& lists);
 
 // The five stored choices the way the main window would restore them, for veskctl: the port
-// the port list would select ("" when none) and the line settings of the four lists.
+// the port list would select ("" when none; the last network port when one was chosen after
+// the COM port, see remote_port_choices.h) and the line settings of the four lists.
 struct ConnectionChoice {
   std::wstring portName;
   LineSettings line;

@@ -15,6 +15,7 @@ inline constexpr uint32_t REGTYPE_SZ = 1;
 inline constexpr uint32_t REGTYPE_EXPAND_SZ = 2;
 inline constexpr uint32_t REGTYPE_BINARY = 3;
 inline constexpr uint32_t REGTYPE_DWORD = 4;
+inline constexpr uint32_t REGTYPE_MULTI_SZ = 7;
 
 // Outcome of a read: OK, or the value exists but does not fit the caller's buffer
 // (ERROR_MORE_DATA), or any other failure (no such value, no more values, access).

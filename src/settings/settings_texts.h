@@ -16,6 +16,9 @@ inline constexpr wchar_t VALUE_LAST_COM_SPEED[] = L"lastComSpeed";
 inline constexpr wchar_t VALUE_LAST_COM_PARITY[] = L"lastComParity";
 inline constexpr wchar_t VALUE_LAST_COM_BSTOP[] = L"lastComBStop";
 inline constexpr wchar_t VALUE_LAST_COM_BDATA[] = L"lastComBData";
+// The tool's own values beside them: the network ports typed into the port list.
+inline constexpr wchar_t VALUE_REMOTE_PORTS[] = L"remotePorts";
+inline constexpr wchar_t VALUE_LAST_REMOTE_PORT[] = L"lastRemotePort";
 
 // The port chosen when nothing is stored.
 inline constexpr wchar_t DEFAULT_PORT_NAME[] = L"COM1";

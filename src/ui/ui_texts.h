@@ -6,4 +6,5 @@ namespace ui_texts {
 inline constexpr const wchar_t* BUTTON_YES = L"Да";
 inline constexpr const wchar_t* BUTTON_NO = L"Нет";
 inline constexpr const wchar_t* BUTTON_OK = L"ОК";
+inline constexpr const wchar_t* BUTTON_CANCEL = L"Отмена";
 }  // namespace ui_texts

@@ -1,9 +1,12 @@
 #include "ser2net_process.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -66,15 +72,28 @@ Ser2netProcess::Ser2netProcess(const std::string& folder, const std::string& dev
         << "  accepter: tcp,127.0.0.1," << m_tcpPort << "\n"
         << "  connector: serialdev," << device << ",115200n81,local\n";
   }
-  m_program = std::make_unique<RunningProgram>(
-      SER2NET_PATH, std::vector<std::string>{"-n", "-c", config, "-P", folder + "/ser2net.pid"},
-      std::vector<std::string>{});
+  m_logPath = folder + "/ser2net.log";
+  std::vector<std::string> args{SER2NET_PATH, "-n", "-c", config, "-P", folder + "/ser2net.pid"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (posix_spawn(&m_pid, SER2NET_PATH, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(START_BOUND_MS);
   while (!(Listening(m_rfc2217Port) && Listening(m_tcpPort))) {
-    if (std::chrono::steady_clock::now() > bound) {
+    if (m_pid < 0 || std::chrono::steady_clock::now() > bound || waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+      if (m_pid > 0) kill(m_pid, SIGKILL);
+      Reap(START_BOUND_MS);
+      std::ifstream log(m_logPath);
+      std::stringstream output;
+      output << log.rdbuf();
       m_report = "ser2net (" + std::string(SER2NET_PATH) + ") does not listen on " + std::to_string(m_rfc2217Port) +
-                 " and " + std::to_string(m_tcpPort) + ": " + m_program->Finish(0).err;
-      m_program.reset();
+                 " and " + std::to_string(m_tcpPort) + ": " + output.str();
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -83,14 +102,27 @@ Ser2netProcess::Ser2netProcess(const std::string& folder, const std::string& dev
 }
 
 Ser2netProcess::~Ser2netProcess() {
-  if (!m_program) return;
-  m_program->Signal(SIGTERM);
-  m_program->Finish(START_BOUND_MS);
+  if (m_pid < 0) return;
+  kill(m_pid, SIGTERM);
+  Reap(START_BOUND_MS);
 }
 
 void Ser2netProcess::Kill() {
-  if (!m_program) return;
-  m_program->Signal(SIGKILL);
-  m_program->Finish(START_BOUND_MS);
-  m_program.reset();
+  if (m_pid < 0) return;
+  kill(m_pid, SIGKILL);
+  Reap(START_BOUND_MS);
+}
+
+void Ser2netProcess::Reap(int boundMs) {
+  if (m_pid < 0) return;
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > bound) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  m_pid = -1;
 }

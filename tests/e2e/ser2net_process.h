@@ -1,14 +1,14 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <string>
+#include <sys/types.h>
 
-#include "e2e_process.h"
+#include <cstdint>
+#include <string>
 
 // A real ser2net in front of one device (a virtual modem's pseudo-terminal), on two free
 // loopback ports: a Telnet accepter with the COM-PORT-OPTION (rfc2217://) and a raw TCP one
-// (tcp://). Its YAML configuration and pid file are in `folder`. Construction waits until both
-// ports accept; destruction ends it by its pid.
+// (tcp://). Its YAML configuration, pid file and output are in `folder`. Construction waits
+// until both ports accept; destruction ends it by its pid. It stands alone (no other test
+// helper), so that the GUI tests use it as well.
 class Ser2netProcess {
  public:
   Ser2netProcess(const std::string& folder, const std::string& device);
@@ -25,7 +25,11 @@ class Ser2netProcess {
   const std::string& Report() const { return m_report; }
 
  private:
-  std::unique_ptr<RunningProgram> m_program;
+  // Waits for its end, killing it once `boundMs` have passed.
+  void Reap(int boundMs);
+
+  pid_t m_pid = -1;
+  std::string m_logPath;
   uint16_t m_rfc2217Port = 0;
   uint16_t m_tcpPort = 0;
   bool m_started = false;

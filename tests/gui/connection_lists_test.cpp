@@ -1,8 +1,6 @@
 // The connection lists of the main window: ports of the COM-name map, the last choices
 // restored at start, each user choice stored at once and only that.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <QComboBox>
 #include <QTest>
@@ -12,28 +10,9 @@
 #include "app/port_tool_tip.h"
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
+#include "linked_pty.h"
 
 namespace {
-
-// A pseudo-terminal linked as comN in the home's COM-name map.
-class LinkedPty {
- public:
-  LinkedPty(const std::string& home, int number) {
-    char name[128] = {};
-    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) return;
-    const std::string folder = home + "/veskConfig/dosdevices";
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_symlink(name, folder + "/com" + std::to_string(number));
-  }
-  ~LinkedPty() {
-    if (m_master >= 0) ::close(m_master);
-    if (m_slave >= 0) ::close(m_slave);
-  }
-
- private:
-  int m_master = -1;
-  int m_slave = -1;
-};
 
 QStringList Items(QComboBox* combo) {
   QStringList items;
