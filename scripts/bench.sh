@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: veskctl operations against their floor, the monitor at a
 # saturated line, the desktop tool (under Xvfb with a session bus), several modems, the
-# response receiver. Prints one Markdown table; writes the JSON to $BUILD_DIR/bench/bench.json
-# (or --json FILE). --quick: a short run that only shows the benchmarks still work.
-# Other arguments go to the driver (--only operations,monitor,desktop,modems,receiver,map); the
+# response receiver, veskctl over rfc2217:// through a real ser2net against the pty directly.
+# Prints one Markdown table; writes the JSON to $BUILD_DIR/bench/bench.json (or --json FILE).
+# --quick: a short run that only shows the benchmarks still work. Other arguments go to the
+# driver (--only operations,monitor,desktop,modems,receiver,map,remote); the
 # section "ansible" (the vesk.modem collection on a fleet of vesksim modems,
 # bench/ansible_fleet_bench.py, figures in $BUILD_DIR/bench/ansible.json) runs after the driver.
 set -euo pipefail

@@ -52,3 +52,5 @@ void RunDesktopBench(BenchContext& context);
 void RunModemsBench(BenchContext& context);
 void RunReceiverBench(BenchContext& context);
 void RunMapBench(BenchContext& context);
+// veskctl over rfc2217:// through ser2net against the pty directly, and the monitor through it.
+void RunRemoteBench(BenchContext& context);

@@ -1,7 +1,7 @@
 // vesk_bench: runs the benchmarks against real vesksim and veskctl processes on
 // pseudo-terminals, prints one Markdown table and writes one JSON file.
 // Usage: vesk_bench [--quick] [--json FILE] [--only SECTION,...]
-//   sections: operations, monitor, desktop, modems, receiver, map
+//   sections: operations, monitor, desktop, modems, receiver, map, remote
 // Exit status 0 whether or not the figures meet their goals; 1 when a benchmark did not work.
 #include <stdlib.h>
 #include <sys/utsname.h>
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
       std::string section;
       while (std::getline(list, section, ',')) only.insert(section);
     } else {
-      std::cerr
-          << "usage: vesk_bench [--quick] [--json FILE] [--only operations,monitor,desktop,modems,receiver,map]\n";
+      std::cerr << "usage: vesk_bench [--quick] [--json FILE] [--only "
+                   "operations,monitor,desktop,modems,receiver,map,remote]\n";
       return 2;
     }
   }
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   if (wanted("modems")) RunModemsBench(context);
   if (wanted("receiver")) RunReceiverBench(context);
   if (wanted("map")) RunMapBench(context);
+  if (wanted("remote")) RunRemoteBench(context);
   const double seconds = std::chrono::duration<double>(BenchClock::now() - started).count();
 
   std::error_code ignored;
