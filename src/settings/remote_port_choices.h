@@ -14,7 +14,7 @@
 // A network name is never written to "lastComPort" (it holds 16 single-byte characters).
 
 inline constexpr size_t MAX_REMOTE_PORTS = 8;
-inline constexpr uint32_t REMOTE_PORTS_BYTES = 8192;     // "remotePorts"
+inline constexpr uint32_t REMOTE_PORTS_BYTES = 8192;      // "remotePorts"
 inline constexpr uint32_t LAST_REMOTE_PORT_BYTES = 1024;  // "lastRemotePort"
 
 struct RemotePortChoices {

@@ -88,7 +88,9 @@ void ChooseByKeyboard(QComboBox* combo, const QString& text) {
   for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Down);
 }
 
-QString ToolTip(QComboBox* combo, const QString& item) { return combo->itemData(combo->findText(item), Qt::ToolTipRole).toString(); }
+QString ToolTip(QComboBox* combo, const QString& item) {
+  return combo->itemData(combo->findText(item), Qt::ToolTipRole).toString();
+}
 
 class RemotePortTest : public ::testing::Test {
  protected:
@@ -186,9 +188,8 @@ TEST_F(RemotePortTest, MalformedNameRefusedAndNothingChosen) {
   auto dlg = OpenWithCom5Chosen();
   const std::string stored = m_home.RegistryFileBytes();
   const QStringList items = Items(dlg->m_portCombo);
-  for (const char* name :
-       {"rfc2217://:2217", "tcp://cabinet-7", "rfc2217://cabinet-7:70000", "ftp://cabinet-7:21", "cabinet-7:2217",
-        "rfc2217://fd00::17:2217", ""}) {
+  for (const char* name : {"rfc2217://:2217", "tcp://cabinet-7", "rfc2217://cabinet-7:70000", "ftp://cabinet-7:21",
+                           "cabinet-7:2217", "rfc2217://fd00::17:2217", ""}) {
     SCOPED_TRACE(name);
     MessageBoxAnswerer box(QMessageBox::Ok);
     RemotePortAnswerer answerer(name);
@@ -240,8 +241,8 @@ TEST(RemotePortHoldTest, HeldLineEndsWhenTheServerIsKilled) {
   veskAddonsDlg& addons = *dlg->m_addons;
   QTest::mouseClick(addons.ItemAs<QPushButton>(IDC_NET_READ), Qt::LeftButton);
   const auto status = [&] { return ItemText(*dlg, IDC_STATUS); };
-  ASSERT_TRUE(WaitFor([&] { return status() == "чтение параметров завершено" && OperationControlsAre(*dlg, true); },
-                      60000))
+  ASSERT_TRUE(
+      WaitFor([&] { return status() == "чтение параметров завершено" && OperationControlsAre(*dlg, true); }, 60000))
       << status().toStdString();
   EXPECT_EQ(addons.ItemAs<QLineEdit>(IDC_NET_ADDRESS)->text(), "0042");
   ASSERT_EQ(session.m_readerIdle, 0);  // holding the line

@@ -33,15 +33,15 @@ TEST(RemotePortChoicesTest, ChoicesMostRecentFirstAtMostEight) {
     ASSERT_TRUE(StoreRemotePortChoice(registry, L"tcp://10.0.0." + std::to_wstring(i) + L":4001"));
   ASSERT_TRUE(StoreRemotePortChoice(registry, L"tcp://10.0.0.5:4001"));
   const RemotePortChoices choices = LoadRemotePortChoices(registry);
-  EXPECT_EQ(choices.used, (std::vector<std::wstring>{L"tcp://10.0.0.5:4001", L"tcp://10.0.0.9:4001",
-                                                      L"tcp://10.0.0.8:4001", L"tcp://10.0.0.7:4001",
-                                                      L"tcp://10.0.0.6:4001", L"tcp://10.0.0.4:4001",
-                                                      L"tcp://10.0.0.3:4001", L"tcp://10.0.0.2:4001"}));
+  EXPECT_EQ(choices.used,
+            (std::vector<std::wstring>{L"tcp://10.0.0.5:4001", L"tcp://10.0.0.9:4001", L"tcp://10.0.0.8:4001",
+                                       L"tcp://10.0.0.7:4001", L"tcp://10.0.0.6:4001", L"tcp://10.0.0.4:4001",
+                                       L"tcp://10.0.0.3:4001", L"tcp://10.0.0.2:4001"}));
   EXPECT_EQ(choices.last, L"tcp://10.0.0.5:4001");
   ASSERT_NE(Find(registry, VALUE_REMOTE_PORTS), nullptr);
   EXPECT_EQ(Find(registry, VALUE_REMOTE_PORTS)->type, REGTYPE_MULTI_SZ);
-  EXPECT_EQ(*Find(registry, VALUE_LAST_REMOTE_PORT), (RegValue{VALUE_LAST_REMOTE_PORT, REGTYPE_SZ,
-                                                               SzData(L"tcp://10.0.0.5:4001")}));
+  EXPECT_EQ(*Find(registry, VALUE_LAST_REMOTE_PORT),
+            (RegValue{VALUE_LAST_REMOTE_PORT, REGTYPE_SZ, SzData(L"tcp://10.0.0.5:4001")}));
   EXPECT_EQ(registry.m_keys[SETTINGS_KEY_PATH].size(), 2u);
 }
 
