@@ -58,7 +58,8 @@ std::string SimDevice(SimProcess& sim) {
   const std::string& out = sim.Process().Out();
   const size_t space = out.find(' ');
   const size_t end = out.find('\n');
-  return space == std::string::npos || end == std::string::npos ? std::string() : out.substr(space + 1, end - space - 1);
+  return space == std::string::npos || end == std::string::npos ? std::string()
+                                                                : out.substr(space + 1, end - space - 1);
 }
 
 // ser2net in front of one pty with an RFC 2217 accepter on a free loopback port.
@@ -131,10 +132,9 @@ void MeasureOperations(BenchContext& context, int runs) {
   std::string error;
   SimProcess sim;
   Ser2net server;
-  const bool started = WriteSimState(context.folder + "/com" + std::to_string(REMOTE_OPS_COM) + ".json", ROUTERS, 128,
-                                     &error) &&
-                       sim.Start(context, REMOTE_OPS_COM, {"--line-rate"}) &&
-                       server.Start(context, SimDevice(sim), "ops");
+  const bool started =
+      WriteSimState(context.folder + "/com" + std::to_string(REMOTE_OPS_COM) + ".json", ROUTERS, 128, &error) &&
+      sim.Start(context, REMOTE_OPS_COM, {"--line-rate"}) && server.Start(context, SimDevice(sim), "ops");
   for (const RemoteCase& op : CASES) {
     if (context.quick && !op.quick) continue;
     Figure figure;
@@ -193,10 +193,22 @@ void MeasureMonitor(BenchContext& context) {
   }
   const double line = BurstLineSeconds(events);
   ChildProcess ctl;
-  const std::vector<std::string> args{
-      context.veskctl, "-p",      server.Name(), "-b",      "115200", "--parity",
-      "none",          "--data-bits", "8",       "--stop-bits", "1",      "monitor",
-      "--count",       std::to_string(events), "--seconds", Fixed(line * 3 + 30, 0)};
+  const std::vector<std::string> args{context.veskctl,
+                                      "-p",
+                                      server.Name(),
+                                      "-b",
+                                      "115200",
+                                      "--parity",
+                                      "none",
+                                      "--data-bits",
+                                      "8",
+                                      "--stop-bits",
+                                      "1",
+                                      "monitor",
+                                      "--count",
+                                      std::to_string(events),
+                                      "--seconds",
+                                      Fixed(line * 3 + 30, 0)};
   if (!ctl.Start(args) || !ctl.PumpUntil([&] { return ctl.Err().find("мониторинг") != std::string::npos; }, 10000)) {
     result.failure = "veskctl monitor did not start: " + ctl.Err();
     AddBurstFigures(context, who, events, result);
