@@ -2,8 +2,9 @@
 # CI stage for Windows, from Linux: installs MinGW-w64 and Wine, cross-builds the core,
 # veskctl.exe and the unit tests, runs the unit tests under Wine, runs veskctl.exe under
 # Wine against the Linux vesksim and compares it with the Linux veskctl, then cross-builds
-# veskConfig.exe against Qt 6 for MinGW-w64, packs it and runs the desktop smoke test under
-# Wine on Xvfb. The Linux build ($BUILD_DIR, default build/) gives vesksim and veskctl; it is
+# veskConfig.exe against Qt 6 for MinGW-w64, packs it (zip and installer), installs,
+# upgrades and uninstalls the installer under Wine and runs the desktop smoke test under Wine
+# on Xvfb. The Linux build ($BUILD_DIR, default build/) gives vesksim and veskctl; it is
 # configured here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,9 +62,14 @@ step "veskctl.exe under Wine against vesksim"
 timeout 900 ./scripts/wine_veskctl_check.sh "$win_build" "$linux_build"
 
 if [ "$desktop" = ON ]; then
-  step "veskConfig.exe: the Windows user's folder and zip"
-  WIN_GUI_BUILD_DIR=$win_build ./scripts/package_windows.sh >/dev/null
-  ls -l "$win_build/veskConfig-win64.zip"
+  step "veskConfig.exe: the Windows user's folder, zip and installer"
+  version=$(sed -nE 's/^project\(veskConfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+  VESK_OLDER_SETUP=1 WIN_GUI_BUILD_DIR=$win_build ./scripts/package_windows.sh >/dev/null
+  ls -l "$win_build/veskConfig-win64.zip" "$win_build/veskConfig-$version-setup.exe"
+
+  step "the installer under Wine in a fresh prefix: upgrade, files, shortcut, entry, veskctl, uninstall"
+  timeout 600 ./scripts/wine_installer_check.sh "$win_build/veskConfig-$version-setup.exe" \
+    "$win_build/veskConfig-older-setup.exe" "$linux_build"
 
   step "veskConfig.exe under Wine on Xvfb"
   # Each wait inside is bounded (a window, the end of the read); the whole run is too.

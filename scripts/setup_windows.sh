@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the Windows cross build and of its tests under Wine:
 # MinGW-w64 (posix threads), Wine (64-bit), GoogleTest's sources for the cross build, the
-# header-only libraries, and what the desktop smoke test under Xvfb needs; with them the
-# packages of the Linux build.
+# header-only libraries, what the desktop smoke test under Xvfb needs and NSIS for the
+# installer; with them the packages of the Linux build.
 set -euo pipefail
 packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64
   googletest libcli11-dev nlohmann-json3-dev
   cmake ninja-build
-  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core zip
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core zip nsis
 )
 # The Linux build's packages come too: the cross build runs the host's Qt tools (moc, rcc, uic).
 exec "$(dirname "$0")/setup.sh" "${packages[@]}"

@@ -30,7 +30,11 @@ std::string Shape(const NetworkTree& tree, const std::vector<NodeLabel>& labels,
   if (n.m_loopParent >= 0) out += "^" + labels[static_cast<size_t>(n.m_loopParent)].m_key;
   if (!n.m_children.empty()) {
     out += "[";
-    for (size_t i = 0; i < n.m_children.size(); ++i) out += (i ? " " : "") + Shape(tree, labels, n.m_children[i]);
+    // Appended piece by piece: GCC 12 sees a false overlap in "x" + string&& (-Wrestrict).
+    for (size_t i = 0; i < n.m_children.size(); ++i) {
+      if (i) out += ' ';
+      out += Shape(tree, labels, n.m_children[i]);
+    }
     out += "]";
   }
   return out;
@@ -40,7 +44,10 @@ std::string Shape(const std::vector<RouterEntry>& routers) {
   const NetworkTree tree = BuildNetworkTree(routers);
   const std::vector<NodeLabel> labels = NodeLabels(tree, routers);
   std::string out = Shape(tree, labels, 0);
-  if (tree.m_unknownParent >= 0) out += " " + Shape(tree, labels, tree.m_unknownParent);
+  if (tree.m_unknownParent >= 0) {
+    out += ' ';
+    out += Shape(tree, labels, tree.m_unknownParent);
+  }
   return out;
 }
 
