@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "serial/serial_error.h"
 
 // One connected stream socket to a serial device server, as the socket device uses it. The
@@ -34,5 +35,6 @@ struct StreamConnection {
 // Connects to HOST:PORT, giving up after `timeoutMs` without an answer.
 using StreamConnector = std::function<StreamConnection(const std::string& host, uint16_t port, int64_t timeoutMs)>;
 
-// The system's TCP connector (POSIX sockets or Winsock).
-[[nodiscard]] StreamConnector SystemStreamConnector();
+// The system's TCP connector (POSIX sockets or Winsock). A name is looked up within the same
+// limit as the connection, waited for on `clock` (an address written as digits needs no lookup).
+[[nodiscard]] StreamConnector SystemStreamConnector(Clock& clock);

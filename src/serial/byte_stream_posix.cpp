@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "serial/byte_stream.h"
+#include "serial/name_lookup.h"
 #include "serial/serial_texts.h"
 
 namespace {
@@ -87,11 +89,18 @@ class PosixByteStream final : public ByteStream {
 };
 
 // One connection attempt to one address, within the time left; 0 with the socket, or the errno.
-int ConnectOne(const addrinfo& address, int64_t endMs, int* fdOut) {
-  const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+int ConnectOne(const HostAddress& address, int64_t endMs, int* fdOut) {
+  const int fd = ::socket(address.family, address.socketType | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
   if (fd < 0) return errno;
+  sockaddr_storage target{};
+  if (address.socketAddress.size() > sizeof target) {
+    ::close(fd);
+    return EINVAL;
+  }
+  std::memcpy(&target, address.socketAddress.data(), address.socketAddress.size());
   int err = 0;
-  if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), static_cast<socklen_t>(address.socketAddress.size())) !=
+      0) {
     err = errno;
     while (err == EINPROGRESS || err == EINTR) {
       const int64_t left = endMs - SteadyMs();
@@ -121,26 +130,49 @@ int ConnectOne(const addrinfo& address, int64_t endMs, int* fdOut) {
   return 0;
 }
 
-StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeoutMs) {
-  const int64_t endMs = SteadyMs() + timeoutMs;
+// The addresses of HOST:PORT from the system's resolver; with `numericOnly`, nothing is asked of
+// a name service (an address written as digits is read at once; a name gives EAI_NONAME).
+int Resolve(const std::string& host, uint16_t port, bool numericOnly, HostLookup* lookup) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
+  hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
   if (rc != 0) {
-    const std::string reason = rc == EAI_SYSTEM ? SystemText(errno) : gai_strerror(rc);
-    return {nullptr, {SerialErrorKind::HostUnknown, reason}};
+    lookup->failure = {SerialErrorKind::HostUnknown, rc == EAI_SYSTEM ? SystemText(errno) : gai_strerror(rc)};
+    return rc;
   }
-  int lastErr = ECONNREFUSED;
-  int fd = -1;
-  // Each address of the name in turn (IPv6 and IPv4 of "localhost"), all within the one limit.
-  for (const addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
-    lastErr = ConnectOne(*a, endMs, &fd);
-    if (lastErr == ETIMEDOUT) break;
+  for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(a->ai_addr);
+    lookup->addresses.push_back({a->ai_family, a->ai_socktype, a->ai_protocol, {bytes, bytes + a->ai_addrlen}});
   }
   freeaddrinfo(found);
+  return 0;
+}
+
+StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeoutMs, Clock& clock) {
+  const int64_t startMs = clock.NowMs();
+  HostLookup lookup;
+  // An address needs no name service; a name is looked up within the limit.
+  if (Resolve(host, port, true, &lookup) == EAI_NONAME) {
+    lookup = LookUpWithin(
+        [](const std::string& name, uint16_t number) {
+          HostLookup found;
+          Resolve(name, number, false, &found);
+          return found;
+        },
+        host, port, timeoutMs, clock);
+  }
+  if (lookup.addresses.empty()) return {nullptr, lookup.failure};
+  const int64_t endMs = SteadyMs() + (timeoutMs - (clock.NowMs() - startMs));
+  int lastErr = ETIMEDOUT;
+  int fd = -1;
+  // Each address of the name in turn (IPv6 and IPv4 of "localhost"), all within the one limit.
+  for (const HostAddress& address : lookup.addresses) {
+    lastErr = ConnectOne(address, endMs, &fd);
+    if (fd >= 0 || lastErr == ETIMEDOUT) break;
+  }
   if (fd >= 0) return {std::make_unique<PosixByteStream>(fd), {}};
   if (lastErr == ETIMEDOUT) return {nullptr, {SerialErrorKind::Unreachable, REMOTE_TEXT_NO_ANSWER}};
   return {nullptr, {SerialErrorKind::Unreachable, SystemText(lastErr)}};
@@ -148,4 +180,8 @@ StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeout
 
 }  // namespace
 
-StreamConnector SystemStreamConnector() { return Connect; }
+StreamConnector SystemStreamConnector(Clock& clock) {
+  return [&clock](const std::string& host, uint16_t port, int64_t timeoutMs) {
+    return Connect(host, port, timeoutMs, clock);
+  };
+}

@@ -3,10 +3,12 @@
 #include <ws2tcpip.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "core/text_convert.h"
 #include "serial/byte_stream.h"
+#include "serial/name_lookup.h"
 #include "serial/serial_texts.h"
 
 namespace {
@@ -109,14 +111,17 @@ class WinsockByteStream final : public ByteStream {
 };
 
 // One connection attempt to one address, within the time left; 0 with the socket, or the error.
-int ConnectOne(const addrinfo& address, int64_t endMs, SOCKET* out) {
-  SOCKET s = socket(address.ai_family, address.ai_socktype, address.ai_protocol);
+int ConnectOne(const HostAddress& address, int64_t endMs, SOCKET* out) {
+  sockaddr_storage target{};
+  if (address.socketAddress.size() > sizeof target) return WSAEINVAL;
+  std::memcpy(&target, address.socketAddress.data(), address.socketAddress.size());
+  SOCKET s = socket(address.family, address.socketType, address.protocol);
   if (s == INVALID_SOCKET) return WSAGetLastError();
   u_long nonBlocking = 1;
   // FIONBIO is an unsigned constant for a signed parameter.
   ioctlsocket(s, static_cast<long>(FIONBIO), &nonBlocking);
   int err = 0;
-  if (connect(s, address.ai_addr, static_cast<int>(address.ai_addrlen)) != 0) {
+  if (connect(s, reinterpret_cast<const sockaddr*>(&target), static_cast<int>(address.socketAddress.size())) != 0) {
     err = WSAGetLastError();
     if (err == WSAEWOULDBLOCK) {
       const int ready = WaitFor(s, true, endMs - SteadyMs());
@@ -142,26 +147,52 @@ int ConnectOne(const addrinfo& address, int64_t endMs, SOCKET* out) {
   return 0;
 }
 
-StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeoutMs) {
-  const int64_t endMs = SteadyMs() + timeoutMs;
-  int startErr = 0;
-  if (!StartWinsock(&startErr)) return {nullptr, {SerialErrorKind::System, SystemText(startErr)}};
+// The addresses of HOST:PORT from the system's resolver; with `numericOnly`, nothing is asked of
+// a name service (an address written as digits is read at once; a name gives EAI_NONAME).
+int Resolve(const std::string& host, uint16_t port, bool numericOnly, HostLookup* lookup) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_protocol = IPPROTO_TCP;
-  hints.ai_flags = AI_NUMERICSERV;
+  hints.ai_flags = AI_NUMERICSERV | (numericOnly ? AI_NUMERICHOST : 0);
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (rc != 0) return {nullptr, {SerialErrorKind::HostUnknown, SystemText(rc)}};
-  int lastErr = WSAECONNREFUSED;
-  SOCKET s = INVALID_SOCKET;
-  // Each address of the name in turn (IPv6 and IPv4 of "localhost"), all within the one limit.
-  for (const addrinfo* a = found; a != nullptr && s == INVALID_SOCKET; a = a->ai_next) {
-    lastErr = ConnectOne(*a, endMs, &s);
-    if (lastErr == WSAETIMEDOUT) break;
+  if (rc != 0) {
+    lookup->failure = {SerialErrorKind::HostUnknown, SystemText(rc)};
+    return rc;
+  }
+  for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(a->ai_addr);
+    lookup->addresses.push_back({a->ai_family, a->ai_socktype, a->ai_protocol, {bytes, bytes + a->ai_addrlen}});
   }
   freeaddrinfo(found);
+  return 0;
+}
+
+StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeoutMs, Clock& clock) {
+  const int64_t startMs = clock.NowMs();
+  int startErr = 0;
+  if (!StartWinsock(&startErr)) return {nullptr, {SerialErrorKind::System, SystemText(startErr)}};
+  HostLookup lookup;
+  // An address needs no name service; a name is looked up within the limit.
+  if (Resolve(host, port, true, &lookup) == EAI_NONAME) {
+    lookup = LookUpWithin(
+        [](const std::string& name, uint16_t number) {
+          HostLookup found;
+          Resolve(name, number, false, &found);
+          return found;
+        },
+        host, port, timeoutMs, clock);
+  }
+  if (lookup.addresses.empty()) return {nullptr, lookup.failure};
+  const int64_t endMs = SteadyMs() + (timeoutMs - (clock.NowMs() - startMs));
+  int lastErr = WSAETIMEDOUT;
+  SOCKET s = INVALID_SOCKET;
+  // Each address of the name in turn (IPv6 and IPv4 of "localhost"), all within the one limit.
+  for (const HostAddress& address : lookup.addresses) {
+    lastErr = ConnectOne(address, endMs, &s);
+    if (s != INVALID_SOCKET || lastErr == WSAETIMEDOUT) break;
+  }
   if (s != INVALID_SOCKET) return {std::make_unique<WinsockByteStream>(s), {}};
   if (lastErr == WSAETIMEDOUT) return {nullptr, {SerialErrorKind::Unreachable, REMOTE_TEXT_NO_ANSWER}};
   return {nullptr, {SerialErrorKind::Unreachable, SystemText(lastErr)}};
@@ -169,4 +200,8 @@ StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeout
 
 }  // namespace
 
-StreamConnector SystemStreamConnector() { return Connect; }
+StreamConnector SystemStreamConnector(Clock& clock) {
+  return [&clock](const std::string& host, uint16_t port, int64_t timeoutMs) {
+    return Connect(host, port, timeoutMs, clock);
+  };
+}

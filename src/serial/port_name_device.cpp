@@ -25,7 +25,8 @@ class PortNameDevice final : public SerialDevice {
     const bool remote = IsRemotePortName(path);
     std::unique_ptr<SerialDevice>& device = remote ? m_remote : m_local;
     if (!device)
-      device = remote ? MakeSocketSerialDevice(SystemStreamConnector(), m_clock) : MakeLocalSerialDevice(m_clock);
+      device =
+          remote ? MakeSocketSerialDevice(SystemStreamConnector(m_clock), m_clock) : MakeLocalSerialDevice(m_clock);
     m_current = device.get();
     return m_current->Open(path, settings);
   }

@@ -33,6 +33,7 @@ inline constexpr const char* REMOTE_TEXT_BAD_PORT = "the port number is not 1 to
 
 // Ports on a serial device server: reasons for a failed open that the system has no words for.
 inline constexpr const char* REMOTE_TEXT_NO_ANSWER = "the server did not answer within 3 s";
+inline constexpr const char* REMOTE_TEXT_LOOKUP_SLOW = "the server's name could not be looked up within 3 s";
 inline constexpr const char* REMOTE_TEXT_CLOSED_AT_OPEN = "the server closed the connection";
 inline constexpr const char* REMOTE_TEXT_COM_PORT_REFUSED =
     "the server refuses the COM-PORT-OPTION (RFC 2217): the line settings cannot be set from here";
