@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it as a user's machine meets it: its contents, the
-# desktop entry, the AppStream metainfo, lintian, then installs it, runs the installed
-# programs, their manual pages and the shell completion, and removes it again without trace.
-# Run as root on a machine where veskconfig is not installed otherwise.
+# Builds the Debian source and binary packages (dpkg-buildpackage) and checks them as a user's
+# machine meets them: the contents, the hardening of the programs, the icon within its canvas,
+# the desktop entry, the AppStream metainfo, lintian on both packages, then installs the
+# package, runs the installed programs, their manual pages and the shell completion, and
+# removes it again without trace. Run as root on a machine where veskconfig is not installed
+# otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh lintian desktop-file-utils appstream man-db bash-completion zsh
+./scripts/setup.sh lintian desktop-file-utils appstream man-db bash-completion zsh binutils imagemagick librsvg2-bin
 deb=$(./scripts/package.sh | tail -n 1)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "${BUILD_DIR:-build}/CMakeCache.txt")
-app_id=$(sed -n 's/^VESK_APP_ID:STRING=//p' "${BUILD_DIR:-build}/CMakeCache.txt")
+changes=${deb%_*}_$(dpkg --print-architecture).changes
+version=$(sed -n 's/^project(veskConfig VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+app_id=$(sed -n 's/^VESK_APP_ID:STRING=//p' "$(dirname "$deb")"/veskconfig-*/obj-*/CMakeCache.txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -35,6 +38,7 @@ expected=(
   /usr/share/man/man1/veskConfig.1.gz /usr/share/man/man1/veskctl.1.gz /usr/share/man/man1/vesksim.1.gz
   /usr/share/bash-completion/completions/veskctl /usr/share/zsh/vendor-completions/_veskctl
   /usr/share/doc/veskconfig/copyright /usr/share/doc/veskconfig/changelog.gz
+  /usr/share/doc/veskconfig/json.md /usr/share/doc/veskconfig/veskctl.schema.json
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -54,9 +58,42 @@ check "icon PNGs have their sizes" bash -c '
     size=${f%/apps/*}; size=${size##*/}
     file "$f" | grep -q "PNG image data, ${size/x/ x }," || { echo "$f: $(file -b "$f")"; exit 1; }
   done' _ "$work/root"
+# The outer ring of pixels of an image is transparent: nothing of the drawing reaches the edge.
+border_clear() {  # border_clear PNG
+  local max
+  max=$(convert "$1" -alpha extract \( +clone -fill black -colorize 100 -shave 1x1 -bordercolor white -border 1x1 \) \
+    -compose multiply -composite -format '%[max]' info:)
+  [ "$max" = 0 ] || { echo "$1: a pixel of the outer ring has alpha $max"; return 1; }
+}
+svg="$work/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+check "SVG icon: the canvas is its viewBox from 0 0" bash -c '
+  head=$(grep -o "<svg [^>]*>" "$1")
+  read -r x y w h < <(sed -n "s/.* viewBox=\"\([^\"]*\)\".*/\1/p" <<<"$head")
+  echo "$head"; [ "$x $y" = "0 0" ] && grep -q " width=\"$w\" height=\"$h\"" <<<"$head"' _ "$svg"
+check "SVG icon rendered at 48 px: the drawing within the canvas" bash -c \
+  "$(declare -f border_clear); rsvg-convert -w 48 -h 48 -o \"\$2\" \"\$1\" && border_clear \"\$2\"" _ "$svg" "$work/svg48.png"
+# At 16 px the free edge of the drawing is one pixel, which the smoothing of its edges reaches.
+for size in 22 24 32 48 64 128 256; do
+  check "PNG icon ${size} px: the drawing within the canvas" \
+    border_clear "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+done
+for program in veskConfig veskctl vesksim; do
+  check "$program hardened: PIE, relro, bind now, stack protector, fortify" bash -c '
+    f=$1
+    readelf -hW "$f" | grep -Eq "Type: +DYN" || { echo "not PIE"; exit 1; }
+    readelf -lW "$f" | grep -q GNU_RELRO || { echo "no relro"; exit 1; }
+    readelf -dW "$f" | grep -Eq "BIND_NOW|FLAGS_1.* NOW" || { echo "no bind now"; exit 1; }
+    readelf -sW --dyn-syms "$f" | grep -q __stack_chk_fail || { echo "no stack protector"; exit 1; }
+    readelf -sW --dyn-syms "$f" | grep -Eq "__[a-z0-9_]+_chk(@|$)" || { echo "no fortified function"; exit 1; }' \
+    _ "$work/root/usr/bin/$program"
+done
 check "zsh completion parses" zsh -n "$work/root/usr/share/zsh/vendor-completions/_veskctl"
-check "lintian: no errors" lintian --allow-root --fail-on error "$deb"
-[ "$failed" -gt 0 ] || sed 's/^/     lintian: /' "$work/out"  # its warnings and notes, for a reader
+# Source and binary package; the informational and pedantic tags are listed too, for a reader.
+lintian_status=0
+lintian --allow-root --fail-on error --display-info --pedantic "$changes" >"$work/lintian" 2>&1 || lintian_status=$?
+sed 's/^/     lintian: /' "$work/lintian"
+check "lintian: no errors, source and binary" test "$lintian_status" = 0
+check "lintian: no hardening tag" bash -c '! grep -i hardening "$1"' _ "$work/lintian"
 
 echo "== installed"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
@@ -70,6 +107,10 @@ done
 check "veskctl ports" run_user /usr/bin/veskctl ports
 check "man veskctl" bash -c 'man -w veskctl | grep -qx /usr/share/man/man1/veskctl.1.gz &&
   MANWIDTH=80 man veskctl 2>&1 | grep -q "read and configure a mesh radio modem"'
+check "veskctl(1) and --help name the installed JSON contract and schema" bash -c '
+  named=$( (zcat /usr/share/man/man1/veskctl.1.gz; /usr/bin/veskctl --help) | grep -o "/usr/share/doc/veskconfig/[a-z.]*" | sort -u)
+  echo "$named"; [ "$(wc -l <<<"$named")" = 2 ] || exit 1
+  while read -r path; do [ -s "$path" ] || { echo "missing: $path"; exit 1; }; done <<<"$named"'
 for page in veskConfig veskctl vesksim; do
   check "man $page renders without warnings" bash -c \
     "test -z \"\$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l /usr/share/man/man1/$page.1.gz 2>&1 >/dev/null)\""

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   return 0;
 }
 CPP
-g++ -std=c++20 -fPIC -Isrc "$work/export_icon.cpp" src/resources/app_icon.cpp -o "$work/export_icon" \
+g++ -std=c++20 -fPIC -Isrc "$work/export_icon.cpp" src/resources/app_icon.cpp src/resources/app_icon_shapes.cpp -o "$work/export_icon" \
   $(pkg-config --cflags --libs Qt6Gui Qt6Widgets)
 QT_QPA_PLATFORM=offscreen "$work/export_icon" "$work"
 /usr/bin/convert "$work"/icon-{16,24,32,48,64,256}.png src/resources/win32/app_icon.ico

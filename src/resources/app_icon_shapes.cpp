@@ -14,35 +14,39 @@ constexpr IconStroke NO_STROKE{};
 constexpr IconFill Solid(IconColor c) { return {IconFillKind::Solid, c, c, 0, 0}; }
 constexpr IconStroke Round(IconColor c, double width) { return {true, c, width, true}; }
 
-// An arc of the wave circle of radius r around the antenna tip (23, 6).
+// The antenna tip, the centre of the waves. The drawing keeps 2 grid units free at every edge
+// (the outer wave's round caps included), so that no size of the icon cuts it.
+constexpr double TIP_X = 21, TIP_Y = 8;
+
+// An arc of the wave circle of radius r around the antenna tip.
 constexpr IconShape Wave(double r, double startDeg) {
-  return {K::Arc, 23 - r, 6 - r, 2 * r, 2 * r, 0, startDeg, 80, NO_FILL, Round(SIGNAL_RED, 1.6)};
+  return {K::Arc, TIP_X - r, TIP_Y - r, 2 * r, 2 * r, 0, startDeg, 80, NO_FILL, Round(SIGNAL_RED, 1.6)};
 }
 
 constexpr IconShape SHAPES[] = {
     // Modem case.
     {K::RoundedRect,
-     3.5,
-     17.5,
+     2.5,
+     18.5,
      25,
      11,
      2.5,
      0,
      0,
-     {IconFillKind::VerticalGradient, CASE_TOP, CASE_BOTTOM, 17, 29},
+     {IconFillKind::VerticalGradient, CASE_TOP, CASE_BOTTOM, 18, 30},
      {true, CASE_EDGE, 1.0, false}},
     // Status lamps.
-    {K::Ellipse, 7.0, 21.5, 3, 3, 0, 0, 0, Solid(LAMP_GREEN), NO_STROKE},
-    {K::Ellipse, 11.5, 21.5, 3, 3, 0, 0, 0, Solid(LAMP_AMBER), NO_STROKE},
-    {K::Ellipse, 16.0, 21.5, 3, 3, 0, 0, 0, Solid(LAMP_GREEN), NO_STROKE},
+    {K::Ellipse, 6.0, 22.5, 3, 3, 0, 0, 0, Solid(LAMP_GREEN), NO_STROKE},
+    {K::Ellipse, 10.5, 22.5, 3, 3, 0, 0, 0, Solid(LAMP_AMBER), NO_STROKE},
+    {K::Ellipse, 15.0, 22.5, 3, 3, 0, 0, 0, Solid(LAMP_GREEN), NO_STROKE},
     // Antenna and its tip.
-    {K::Line, 23, 17, 0, -10, 0, 0, 0, NO_FILL, Round(ANTENNA, 2.0)},
-    {K::Ellipse, 21, 4, 4, 4, 0, 0, 0, Solid(SIGNAL_RED), NO_STROKE},
+    {K::Line, TIP_X, 18, 0, TIP_Y - 18, 0, 0, 0, NO_FILL, Round(ANTENNA, 2.0)},
+    {K::Ellipse, TIP_X - 2, TIP_Y - 2, 4, 4, 0, 0, 0, Solid(SIGNAL_RED), NO_STROKE},
     // Radio waves on both sides of the antenna tip.
-    Wave(5, -40),
-    Wave(5, 140),
-    Wave(9, -40),
-    Wave(9, 140),
+    Wave(4.5, -40),
+    Wave(4.5, 140),
+    Wave(8, -40),
+    Wave(8, 140),
 };
 
 }  // namespace
