@@ -6,10 +6,12 @@
 #include <fmt/xchar.h>
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cwchar>
 #include <thread>
 
@@ -63,6 +65,14 @@ bool veskInfoTableDlg::OnInitDialog() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
   SetUpColumns(m_routerList, ROUTER_COLUMNS, BaseUnitX());
+  m_routerList->header()->setStretchLastSection(true);
+
+  // Never smaller than the template, larger as the user likes (resizeEvent moves the controls).
+  m_templateSize = size();
+  for (int id : {IDC_ROUTER_LIST, IDC_TABLE_CLEAR, IDC_TABLE_BRIDGE, IDC_TABLE_EXCLUDE, IDC_TABLE_REFRESH})
+    m_templateGeometry.emplace_back(Item(id), Item(id)->geometry());
+  setMinimumSize(m_templateSize);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
   m_contextMenu = new QMenu(this);
   QAction* map = m_contextMenu->addAction(QString::fromWCharArray(window_texts::TABLE_MENU_MAP));
@@ -81,7 +91,11 @@ void veskInfoTableDlg::SetOperationControlsEnabled(bool enable) {
   for (int id : SWITCHED_CONTROLS) Item(id)->setEnabled(enable);
 }
 
-bool veskInfoTableDlg::PreTranslateMessage(QEvent* event) { return IsEnterOrEscapeKeyDown(event); }
+bool veskInfoTableDlg::PreTranslateMessage(QEvent* event) {
+  if (!IsEnterOrEscapeKeyDown(event)) return false;
+  if (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) close();
+  return true;
+}
 
 bool veskInfoTableDlg::eventFilter(QObject* watched, QEvent* event) {
   if (PreTranslateMessage(event)) return true;
@@ -97,6 +111,20 @@ void veskInfoTableDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void veskInfoTableDlg::contextMenuEvent(QContextMenuEvent* event) { m_contextMenu->exec(event->globalPos()); }
+
+// The list takes the room the window gained; the buttons move down with the bottom edge, "Очистить"
+// stays at the left, the other three keep to the right.
+void veskInfoTableDlg::resizeEvent(QResizeEvent* event) {
+  TemplateDialog::resizeEvent(event);
+  const int dx = std::max(0, width() - m_templateSize.width());
+  const int dy = std::max(0, height() - m_templateSize.height());
+  for (const auto& [widget, rect] : m_templateGeometry) {
+    if (widget == m_routerList)
+      widget->setGeometry(rect.adjusted(0, 0, dx, dy));
+    else
+      widget->setGeometry(rect.translated(widget == Item(IDC_TABLE_CLEAR) ? 0 : dx, dy));
+  }
+}
 
 void veskInfoTableDlg::ShowNetworkMap() {
   if (!m_networkMap) {

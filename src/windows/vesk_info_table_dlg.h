@@ -1,5 +1,8 @@
 #pragma once
+#include <QRect>
+#include <QSize>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modem/modem_info.h"
@@ -18,7 +21,9 @@ inline constexpr int TABLE_CMD_CLEAR = 2;
 inline constexpr int TABLE_CMD_EXCLUDE = 3;
 
 // The modem table window (template 133): the coordinator's router table. Hidden until shown;
-// closing hides it and keeps its rows.
+// closing (or Escape) hides it and keeps its rows. The window can be made larger than its
+// template: the list grows with it (its last column, the status, takes the new width) and the
+// buttons keep to the bottom edge.
 class veskInfoTableDlg : public TemplateDialog {
  public:
   veskInfoTableDlg(Session& session, WindowLinks& links, QWidget* parent);
@@ -34,7 +39,7 @@ class veskInfoTableDlg : public TemplateDialog {
   veskNetworkMap* m_networkMap = nullptr;  // made when first opened
 
   void DoDataExchange();
-  // Swallows Enter and Escape: true when the event was handled here.
+  // Swallows Enter; Escape closes the window: true when the event was handled here.
   bool PreTranslateMessage(QEvent* event);
   bool OnInitDialog();
 
@@ -59,8 +64,13 @@ class veskInfoTableDlg : public TemplateDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The size the template gave the window, and where it put the list and the buttons.
+  QSize m_templateSize;
+  std::vector<std::pair<QWidget*, QRect>> m_templateGeometry;
+
   void ConnectControls();
   // The controls that SetControlsEnabled switches in this window.
   void SetOperationControlsEnabled(bool enable);

@@ -178,19 +178,66 @@ TEST_F(TableWindowTest, ExcludeAndBridgeWithoutSelectionDoNothing) {
   EXPECT_EQ(List()->topLevelItemCount(), 3);
 }
 
-TEST_F(TableWindowTest, EnterAndEscapeDoNothingAndClosingKeepsTheRowsAndTheFlag) {
+TEST_F(TableWindowTest, EnterDoesNothingEscapeClosesAndClosingKeepsTheRowsAndTheFlag) {
   StartWith({"--routers", "3"});
   ShowTable();
   Refresh(3);
+  const size_t sent = Received().size();
   for (int id : {IDC_ROUTER_LIST, IDC_TABLE_REFRESH, IDC_TABLE_CLEAR})
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Table().Item(id), key);
-  QTest::keyClick(&Table(), Qt::Key_Escape);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(Table().Item(id), key);
+  QTest::keyClick(&Table(), Qt::Key_Return);
   EXPECT_TRUE(Table().isVisible());
   EXPECT_EQ(Main().m_session->m_readerIdle, 1);
+  EXPECT_EQ(Received().size(), sent);
+  // Escape closes the window as its close button does, from the list or from the window.
+  for (QWidget* target : {Table().Item(IDC_ROUTER_LIST), static_cast<QWidget*>(&Table())}) {
+    ShowTable();
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_FALSE(Table().isVisible());
+    EXPECT_EQ(Main().m_tableShown, 1);
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+  }
+  EXPECT_EQ(Received().size(), sent);
+  ShowTable();
   Table().close();
   EXPECT_FALSE(Table().isVisible());
   EXPECT_EQ(Main().m_tableShown, 1);
   EXPECT_EQ(List()->topLevelItemCount(), 3);
+}
+
+TEST_F(TableWindowTest, TheListGrowsWithTheWindowAndTheStatusColumnTakesTheWidth) {
+  StartWith({"--routers", "3"});
+  ShowTable();
+  Refresh(3);
+  const QSize templateSize = Table().size();
+  EXPECT_EQ(Table().minimumSize(), templateSize);
+  const QRect list = List()->geometry();
+  const QRect clear = Table().Item(IDC_TABLE_CLEAR)->geometry();
+  const QRect bridge = Table().Item(IDC_TABLE_BRIDGE)->geometry();
+  const QRect exclude = Table().Item(IDC_TABLE_EXCLUDE)->geometry();
+  const QRect refresh = Table().Item(IDC_TABLE_REFRESH)->geometry();
+  const int otherColumns =
+      List()->columnWidth(0) + List()->columnWidth(1) + List()->columnWidth(2) + List()->columnWidth(3);
+  const int status = List()->columnWidth(4);
+  EXPECT_GE(otherColumns + status, List()->viewport()->width()) << "the status column fills the list";
+
+  Table().resize(templateSize + QSize(300, 120));
+  ASSERT_EQ(Table().size(), templateSize + QSize(300, 120));
+  EXPECT_EQ(List()->geometry(), list.adjusted(0, 0, 300, 120));
+  EXPECT_EQ(Table().Item(IDC_TABLE_CLEAR)->geometry(), clear.translated(0, 120));
+  EXPECT_EQ(Table().Item(IDC_TABLE_BRIDGE)->geometry(), bridge.translated(300, 120));
+  EXPECT_EQ(Table().Item(IDC_TABLE_EXCLUDE)->geometry(), exclude.translated(300, 120));
+  EXPECT_EQ(Table().Item(IDC_TABLE_REFRESH)->geometry(), refresh.translated(300, 120));
+  // The other columns keep their widths; the status column takes the whole new width.
+  ASSERT_TRUE(WaitFor([&] { return List()->columnWidth(4) == status + 300; }, 5000)) << List()->columnWidth(4);
+  EXPECT_EQ(List()->columnWidth(0) + List()->columnWidth(1) + List()->columnWidth(2) + List()->columnWidth(3),
+            otherColumns);
+
+  // Not below the template's size; back to it, everything where the template put it.
+  Table().resize(templateSize - QSize(100, 50));
+  EXPECT_EQ(Table().size(), templateSize);
+  EXPECT_EQ(List()->geometry(), list);
+  EXPECT_EQ(Table().Item(IDC_TABLE_REFRESH)->geometry(), refresh);
 }
 
 TEST_F(TableWindowTest, ControlsOfAllWindowsAreDisabledWhileTheWorkerRuns) {
