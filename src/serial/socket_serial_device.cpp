@@ -145,34 +145,42 @@ bool SocketSerialDevice::SetUpRemoteLine(const SettingValues& wanted) {
   if (m_codec.Ours(telnet::OPTION_COM_PORT) != telnet::OptionState::On)
     return FailOpen({SerialErrorKind::NoLineControl, REMOTE_TEXT_COM_PORT_REFUSED});
 
-  // The current values first (a value of 0 asks for them), then ours, then the purge: the
-  // server answers in that order.
+  // The current values first (a value of 0 asks for them), answered before anything is set:
+  // ser2net answers a query that a set of the same kind follows in one write with the value
+  // being set, and then the values put back at close would be ours, not the port's. Then ours
+  // and the purge.
   std::vector<uint8_t> wire;
   std::vector<uint8_t> expected;
-  const SettingValues current = CurrentValueRequests();
-  for (const SettingValues* values : {&current, &wanted}) {
+  const auto addCommands = [&wire, &expected](const SettingValues& values) {
     for (size_t i = 0; i < SETTING_COMMANDS.size(); ++i) {
-      const auto command = telnet::Codec::ComPortCommand(SETTING_COMMANDS[i], (*values)[i]);
+      const auto command = telnet::Codec::ComPortCommand(SETTING_COMMANDS[i], values[i]);
       wire.insert(wire.end(), command.begin(), command.end());
       expected.push_back(static_cast<uint8_t>(SETTING_COMMANDS[i] + telnet::SERVER_REPLY_OFFSET));
     }
+  };
+  addCommands(CurrentValueRequests());
+  const auto found = Exchange(wire, expected, REMOTE_ANSWER_TIMEOUT_MS);
+  if (!found) {
+    if (m_gone) return FailOpen({SerialErrorKind::Unreachable, REMOTE_TEXT_CLOSED_AT_OPEN});
+    return FailOpen({SerialErrorKind::NoLineControl, REMOTE_TEXT_SETTINGS_UNCONFIRMED});
   }
+  SettingValues saved;
+  for (size_t i = 0; i < SETTING_COMMANDS.size(); ++i) saved[i] = (*found)[i].value;
+  m_saved = saved;
+
+  wire.clear();
+  expected.clear();
+  addCommands(wanted);
   const auto purge = telnet::Codec::ComPortCommand(telnet::PURGE_DATA, {telnet::PURGE_BOTH});
   wire.insert(wire.end(), purge.begin(), purge.end());
   expected.push_back(telnet::PURGE_DATA + telnet::SERVER_REPLY_OFFSET);
-
   const auto replies = Exchange(wire, expected, REMOTE_ANSWER_TIMEOUT_MS);
   if (!replies) {
     if (m_gone) return FailOpen({SerialErrorKind::Unreachable, REMOTE_TEXT_CLOSED_AT_OPEN});
     return FailOpen({SerialErrorKind::NoLineControl, REMOTE_TEXT_SETTINGS_UNCONFIRMED});
   }
-  SettingValues saved;
   SettingValues taken;
-  for (size_t i = 0; i < SETTING_COMMANDS.size(); ++i) {
-    saved[i] = (*replies)[i].value;
-    taken[i] = (*replies)[i + SETTING_COMMANDS.size()].value;
-  }
-  m_saved = saved;
+  for (size_t i = 0; i < SETTING_COMMANDS.size(); ++i) taken[i] = (*replies)[i].value;
   if (taken != wanted) {
     // The server set something else (a rate its port does not know): put its own back.
     Close();

@@ -198,11 +198,13 @@ TEST_F(RemoteE2eTest, TheRemoteLineRateFollowsRfc2217) {
   EXPECT_EQ(r.exitCode, 130) << r.err;
 }
 
-// Known open fault: after an RFC 2217 session at 9600 has closed, a raw TCP session on the same
-// ser2net port finds the pty still at 9600 (or, under load, ends with the device gone), though
-// the closing session puts the server's 115200 back and waits for its confirmation. Seen on an
-// idle machine every time; under load it passed. Enabled again once the cause is found.
-TEST_F(RemoteE2eTest, DISABLED_ARawSessionAfterAnRfc2217OneFindsTheServersRate) {
+// After an RFC 2217 session at 9600 has closed, a raw TCP session on the same ser2net device
+// finds the server's 115200: the closing session puts back the settings the port had when it
+// opened. (It once put back 9600: the four current values were asked in the same write as the
+// new ones, and ser2net answers such a query with the value set after it, so the values "found"
+// were this PC's. ser2net itself puts back the termios it found when it closes the device, a
+// moment after the client has gone; a session starting in that moment saw the 9600.)
+TEST_F(RemoteE2eTest, ARawSessionAfterAnRfc2217OneFindsTheServersRate) {
   StartServer();
   for (const auto& [scheme, expected] : {std::pair{Scheme::Rfc2217, static_cast<speed_t>(B9600)},
                                          std::pair{Scheme::Tcp, static_cast<speed_t>(B115200)}}) {

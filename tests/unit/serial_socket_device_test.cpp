@@ -66,6 +66,11 @@ class FakeServer {
   size_t Take(const uint8_t* data, size_t length) {
     if (m_resetOnSend || Closed()) return 0;
     for (size_t i = 0; i < length; ++i) Parse(data[i]);
+    // Like ser2net, a query (value 0) is answered with the value the port has once everything
+    // that came with it is taken in: a set of the same kind in the same write changes it.
+    for (uint8_t command : m_queries)
+      Send(Codec::ComPortCommand(static_cast<uint8_t>(command + SERVER_REPLY_OFFSET), CurrentValue(command)));
+    m_queries.clear();
     for (const Bytes& answer : m_held) Send(answer);
     m_held.clear();
     return length;
@@ -148,14 +153,26 @@ class FakeServer {
         command != PURGE_DATA && std::any_of(value.begin(), value.end(), [](uint8_t v) { return v != 0; });
     if (setting)
       m_held.push_back(wire);
-    else
+    else if (command == PURGE_DATA)
       Send(wire);
+    else
+      m_queries.push_back(command);
+  }
+
+  Bytes CurrentValue(uint8_t command) const {
+    switch (command) {
+      case SET_BAUDRATE: return BaudRateValue(m_baud);
+      case SET_DATASIZE: return {m_dataSize};
+      case SET_PARITY: return {m_parity};
+      default: return {m_stopSize};
+    }
   }
 
   VirtualClock* m_clock;
   std::deque<Chunk> m_chunks;
   Bytes m_command;
-  std::vector<Bytes> m_held;  // answers sent once the client's bytes are all taken
+  std::vector<Bytes> m_held;       // answers sent once the client's bytes are all taken
+  std::vector<uint8_t> m_queries;  // queries answered then, with the values of that moment
 };
 
 class ScriptedStream : public ByteStream {
