@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "core/clock.h"
@@ -66,6 +67,12 @@ class PosixSerialDevice final : public SerialDevice {
   LineErrorCounts m_counts;
   SerialOpenFailure m_failure;
   bool m_gone = false;  // a hang-up or an I/O error was seen on the open device
+  // Bytes read from the line and not yet handed out. One read takes what has arrived, up to
+  // the buffer's size: a system call or two for every byte cost a saturated line at 115200
+  // baud 23 000 calls a second, and a reader short of CPU time fell behind the line.
+  std::array<uint8_t, 256> m_received{};
+  size_t m_receivedCount = 0;
+  size_t m_receivedNext = 0;
 };
 
 // Errors of a read or write that mean the device itself has gone, not the line's data.
@@ -104,6 +111,7 @@ bool PosixSerialDevice::Open(const std::string& path, const LineSettings& settin
 
   m_hasCounters = ReadErrorCounts(m_fd, &m_counts);
   tcflush(m_fd, TCIOFLUSH);  // nothing received or queued before this operation is seen
+  m_receivedCount = m_receivedNext = 0;
   return true;
 }
 
@@ -121,6 +129,7 @@ void PosixSerialDevice::ReleaseFd() {
   m_exclusive = false;
   m_hasCounters = false;
   m_gone = false;
+  m_receivedCount = m_receivedNext = 0;
 }
 
 void PosixSerialDevice::Close() {
@@ -140,6 +149,10 @@ uint32_t PosixSerialDevice::ClearErrors() {
 
 int PosixSerialDevice::ReadByte(uint8_t* byte) {
   if (!IsOpen()) return 0;
+  if (m_receivedNext < m_receivedCount) {
+    *byte = m_received[m_receivedNext++];
+    return 1;
+  }
   const Deadline deadline(m_clock, READ_TIMEOUT_MS);
   if (m_gone) {
     // A device that has gone answers every read at once: a caller that reads on regardless
@@ -160,8 +173,13 @@ int PosixSerialDevice::ReadByte(uint8_t* byte) {
       m_gone = true;
       return 0;
     }
-    const ssize_t n = ::read(m_fd, byte, 1);
-    if (n == 1) return 1;
+    const ssize_t n = ::read(m_fd, m_received.data(), m_received.size());
+    if (n > 0) {
+      m_receivedCount = static_cast<size_t>(n);
+      m_receivedNext = 1;
+      *byte = m_received[0];
+      return 1;
+    }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     // End of file (a hang-up) or an I/O error: the device has gone.
     if (n == 0 || IsDeviceGoneError(errno)) {
