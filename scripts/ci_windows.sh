@@ -60,6 +60,7 @@ cmake --build "$linux_build" --parallel 2 --target vesksim veskctl
 
 step "veskctl.exe under Wine against vesksim"
 timeout 900 ./scripts/wine_veskctl_check.sh "$win_build" "$linux_build"
+timeout 300 ./scripts/wine_remote_check.sh "$win_build" "$linux_build"  # the same through a real ser2net
 
 if [ "$desktop" = ON ]; then
   step "veskConfig.exe: the Windows user's folder, zip and installer"
