@@ -5,7 +5,7 @@
 
 #include <fmt/xchar.h>
 
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 
 namespace {
 

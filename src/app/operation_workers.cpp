@@ -8,6 +8,7 @@
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
 #include "modem/operation_texts.h"
+#include "profile/write_plan.h"
 #include "resources/resource_ids.h"
 #include "session/port_lease.h"
 #include "session/session.h"
@@ -70,10 +71,8 @@ int CveskConfigDlg::WriteWorker(CveskConfigDlg* dlg) {
     PortLease lease(session);
     if (lease.Held()) {
       SessionClient client(session);
-      if (client->ValidateChanges() == 0) {
-        const int result = client->WriteChanges();
-        dlg->ShowWriteResult(result);
-      }
+      const WriteOutcome outcome = SendChangedGroups(*client, session.Info());
+      if (outcome != WriteOutcome::INVALID_VALUE) dlg->ShowWriteResult(outcome == WriteOutcome::WRITTEN ? 0 : 1);
     }
   }
   session.SetControlsEnabled(true);

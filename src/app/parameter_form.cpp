@@ -13,7 +13,8 @@
 #include "modem/modem_info.h"
 #include "modem/modem_texts.h"
 #include "modem/operation_texts.h"
-#include "modem/port_codes.h"
+#include "profile/write_plan.h"
+#include "protocol/interface_codes.h"
 #include "resources/resource_ids.h"
 #include "session/session.h"
 #include "windows/vesk_addons_dlg.h"
@@ -62,28 +63,37 @@ void CveskConfigDlg::ShowDeviceInfo(int result) {
     const ModemInfo& info = m_session->Info();
     SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
     SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
-    SetFieldText(this, IDC_DEVICE_MODE, info.m_deviceMode);
-    if (m_addons &&
-        Q(info.m_deviceMode).compare(QString::fromWCharArray(modem_texts::MODE_COORDINATOR), Qt::CaseInsensitive) == 0)
-      SetFieldText(m_addons, IDC_BRIDGE_SN1, info.m_serialNumber);
+    SetFieldText(this, IDC_DEVICE_MODE, DeviceModeText(info.m_deviceMode));
+    if (m_addons && info.m_deviceMode == DeviceMode::COORDINATOR) m_addons->SetBridgeCoordinator(info.m_serialNumber);
     SetFieldText(this, IDC_SOFTWARE_VERSION, info.m_softwareVersion);
     SetFieldText(this, IDC_HARDWARE_VERSION, info.m_hardwareVersion);
     SetFieldText(this, IDC_LAST_START_EVENT, info.m_lastStartEvent);
     SetFieldText(this, IDC_LAST_ERROR_EVENT, info.m_lastErrorEvent);
     SetFieldText(this, IDC_TYPE_DESIGNATION, info.m_typeDesignation);
-    // These two raise their text handlers, which store the shown value back.
-    if (info.m_panId != -1) SetFieldText(this, IDC_PAN_ID, FormatPanId(info.m_panId));
-    if (info.m_portTimeout != -1) SetFieldText(this, IDC_MODEM_TIMEOUT, FormatTimeout(info.m_portTimeout));
-    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_BAUD), IndexOfBaudCode(info.m_portBaud));
-    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_PARITY), IndexOfParityCode(info.m_portParity));
-    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_STOP_BITS), IndexOfStopBitsCode(info.m_portStopBits));
-    SelectIndex(ItemAs<QComboBox>(IDC_MODEM_DATA_BITS), IndexOfDataBitsCode(info.m_portDataBits));
-    if (info.m_channelList != -1) {
-      m_channelMask = static_cast<uint32_t>(info.m_channelList);
-      for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
-    }
+    ShowValues(KnownValues(info));
     if (result == 0) m_session->Status().SetText(operation_texts::READ_DONE);
   });
+}
+
+void CveskConfigDlg::ShowValues(const WriteValues& values) {
+  if (values.panId) SetFieldText(this, IDC_PAN_ID, FormatPanId(*values.panId));
+  if (values.timeoutMs) SetFieldText(this, IDC_MODEM_TIMEOUT, FormatTimeout(*values.timeoutMs));
+  const struct {
+    int listId;
+    const std::optional<int32_t>& code;
+    int (*indexOf)(int32_t);
+  } lists[] = {
+      {IDC_MODEM_BAUD, values.baudCode, IndexOfBaudCode},
+      {IDC_MODEM_PARITY, values.parityCode, IndexOfParityCode},
+      {IDC_MODEM_STOP_BITS, values.stopBitsCode, IndexOfStopBitsCode},
+      {IDC_MODEM_DATA_BITS, values.dataBitsCode, IndexOfDataBitsCode},
+  };
+  for (const auto& list : lists)
+    if (list.code) SelectIndex(ItemAs<QComboBox>(list.listId), list.indexOf(*list.code));
+  if (values.channelMask) {
+    m_channelMask = static_cast<uint32_t>(*values.channelMask);
+    for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
+  }
 }
 
 void CveskConfigDlg::ShowWriteResult(int result) {

@@ -18,6 +18,7 @@
 #include "modem/modem_texts.h"
 #include "profile/profile_json.h"
 #include "profile/profile_values.h"
+#include "profile/write_plan.h"
 #include "resources/resource_ids.h"
 #include "session/session.h"
 #include "ui/message_box.h"
@@ -40,13 +41,7 @@ ModemInfo AsRead(const ModemInfo& info) {
   read.m_typeDesignation = info.m_typeDesignation;
   if (Known(info.m_panIdState)) read.m_panId = info.m_devicePanId;
   if (Known(info.m_channelListState)) read.m_channelList = info.m_deviceChannelList;
-  if (Known(info.m_portSettingsState)) {
-    read.m_portBaud = info.m_devicePortBaud;
-    read.m_portParity = info.m_devicePortParity;
-    read.m_portStopBits = info.m_devicePortStopBits;
-    read.m_portDataBits = info.m_devicePortDataBits;
-    read.m_portTimeout = info.m_devicePortTimeout;
-  }
+  if (Known(info.m_portSettingsState)) read.SetCurrentInterface(info.DeviceInterface());
   return read;
 }
 
@@ -127,35 +122,11 @@ bool CveskConfigDlg::LoadProfile(const QString& path) {
   return true;
 }
 
-// Each given value goes through the control's own handler, as if the user had typed, ticked or
-// chosen it: the record takes it with the group's change mark.
+// The values go into the record with their groups' change marks, as a write of veskctl puts
+// them, and the form shows them, as if the user had typed, ticked or chosen them.
 void CveskConfigDlg::ApplyProfile(const WriteValues& values) {
-  ModemInfo& info = m_session->Info();
-  if (values.panId) ItemAs<QLineEdit>(IDC_PAN_ID)->setText(QString::fromStdWString(FormatPanId(*values.panId)));
-  if (values.channelMask) {
-    m_channelMask = static_cast<uint32_t>(*values.channelMask);
-    for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
-    info.m_channelList = static_cast<int32_t>(m_channelMask);
-    info.MarkChannelListEdited();
-  }
-  struct Choice {
-    int listId;
-    const std::optional<int32_t>& code;
-    int (*indexOf)(int32_t);
-  };
-  const Choice choices[] = {
-      {IDC_MODEM_BAUD, values.baudCode, IndexOfBaudCode},
-      {IDC_MODEM_PARITY, values.parityCode, IndexOfParityCode},
-      {IDC_MODEM_STOP_BITS, values.stopBitsCode, IndexOfStopBitsCode},
-      {IDC_MODEM_DATA_BITS, values.dataBitsCode, IndexOfDataBitsCode},
-  };
-  for (const Choice& choice : choices) {
-    if (!choice.code) continue;
-    ItemAs<QComboBox>(choice.listId)->setCurrentIndex(choice.indexOf(*choice.code));
-    OnModemInterfaceSelected(choice.listId);
-  }
-  if (values.timeoutMs)
-    ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT)->setText(QString::fromStdWString(FormatTimeout(*values.timeoutMs)));
+  ApplyWriteValues(values, m_session->Info());
+  ShowValues(values);
 }
 
 // While an operation holds the line its worker writes the record: neither entry then.

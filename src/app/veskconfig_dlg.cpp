@@ -175,7 +175,7 @@ void CveskConfigDlg::OnInfoTableClicked() {
 }
 
 void CveskConfigDlg::HandRouterToNetworkWindow(const QString& serialNumber) {
-  m_addons->ItemAs<QLineEdit>(IDC_BRIDGE_SN2)->setText(serialNumber);
+  m_addons->SetBridgeRouter(serialNumber.toStdWString());
   m_tableShown = 0;
   m_infoTable->hide();
   m_addonsShown = 1;

@@ -79,6 +79,10 @@ class CveskConfigDlg : public TemplateDialog, public WindowLinks {
 
   // Parameter form.
   void ShowDeviceInfo(int result);
+  // Shows the given values in the fields and lists of the form (a code not in its list leaves
+  // the list as it is); the PAN ID and time-out fields store the shown text back through their
+  // text handlers.
+  void ShowValues(const WriteValues& values);
   void ShowWriteResult(int result);
   int PortSettingsDiffer();
   void OnChannelBoxClicked(int k);

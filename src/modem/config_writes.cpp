@@ -3,7 +3,7 @@
 #include "modem/channel_mask.h"
 #include "modem/modem_client.h"
 #include "modem/modem_texts.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 #include "protocol/frame.h"
 
 namespace texts = modem_texts;
@@ -83,11 +83,7 @@ int ModemClient::WriteChanges() {
     info.m_panIdState = STATE_KNOWN;
   }
   if (portSettingsChanged) {
-    info.m_devicePortBaud = info.m_portBaud;
-    info.m_devicePortParity = info.m_portParity;
-    info.m_devicePortStopBits = info.m_portStopBits;
-    info.m_devicePortDataBits = info.m_portDataBits;
-    info.m_devicePortTimeout = info.m_portTimeout;
+    info.SetDeviceInterface(info.CurrentInterface());
     info.m_portSettingsState = STATE_KNOWN;
   }
   return 0;
@@ -111,11 +107,7 @@ int ModemClient::SetPanId() {
 }
 
 int ModemClient::SetPortSettings() {
-  const ModemInfo& info = m_info;
-  // Wire order: speed, data bits, parity, stop bits, time-out; each code as its low byte.
-  const uint8_t payload[] = {static_cast<uint8_t>(info.m_portBaud), static_cast<uint8_t>(info.m_portDataBits),
-                             static_cast<uint8_t>(info.m_portParity), static_cast<uint8_t>(info.m_portStopBits),
-                             static_cast<uint8_t>(info.m_portTimeout)};
+  const auto payload = WireOfInterface(m_info.CurrentInterface());
   uint8_t b[RESPONSE_BUFFER_SIZE];
   const ModemRequest request{CMD_PORT_SETTINGS, payload, texts::SET_PORT_SETTINGS, texts::SET_PORT_SETTINGS_NO_ANSWER};
   if (Exchange(request, ResponseCode(CMD_PORT_SETTINGS), m_timeoutSec, b) != 0) return 1;

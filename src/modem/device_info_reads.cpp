@@ -106,7 +106,7 @@ int ModemClient::ReadDeviceType() {
   if (Exchange({CMD_DEVICE_TYPE, {}, texts::READ_DEVICE_TYPE, texts::READ_DEVICE_TYPE_NO_ANSWER},
                ResponseCode(CMD_DEVICE_TYPE), m_timeoutSec, b))
     return 1;
-  m_info.m_deviceMode = b[0] == 0 ? texts::MODE_COORDINATOR : texts::MODE_ROUTER;
+  m_info.m_deviceMode = b[0] == 0 ? DeviceMode::COORDINATOR : DeviceMode::ROUTER;
   return 0;
 }
 
@@ -115,13 +115,10 @@ int ModemClient::ReadPortSettings() {
   if (Exchange({CMD_PORT_SETTINGS, {}, texts::READ_PORT_SETTINGS, texts::READ_PORT_SETTINGS_NO_ANSWER},
                ResponseCode(CMD_PORT_SETTINGS), m_timeoutSec, b))
     return 1;
-  // Wire order: speed, data bits, parity, stop bits, time-out.
-  ModemInfo& info = m_info;
-  info.m_portBaud = info.m_devicePortBaud = b[0];
-  info.m_portDataBits = info.m_devicePortDataBits = b[1];
-  info.m_portParity = info.m_devicePortParity = b[2];
-  info.m_portStopBits = info.m_devicePortStopBits = b[3];
-  info.m_portTimeout = info.m_devicePortTimeout = b[4];
-  info.m_portSettingsState = STATE_KNOWN;
+  const ModemInterface settings =
+      InterfaceOfWire(std::span<const uint8_t, INTERFACE_WIRE_SIZE>(b, INTERFACE_WIRE_SIZE));
+  m_info.SetCurrentInterface(settings);
+  m_info.SetDeviceInterface(settings);
+  m_info.m_portSettingsState = STATE_KNOWN;
   return 0;
 }

@@ -3,15 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "protocol/interface_codes.h"
+
 // Bits of the state word of a group of writable settings.
 inline constexpr int32_t STATE_KNOWN = 1;    // current values equal what the modem holds
 inline constexpr int32_t STATE_CHANGED = 2;  // the user changed a value since
 
-// Codes of the modem's own serial interface, as they travel on the wire.
-inline constexpr int32_t PORT_BAUD_CODES[] = {1, 2, 4, 8, 16, 32, 64, 128};  // 1200 .. 115200
-inline constexpr int32_t PORT_PARITY_NONE = 1;
-inline constexpr int32_t PORT_PARITY_EVEN = 2;
-inline constexpr int32_t PORT_PARITY_ODD = 4;
+// The modem's part in the network, from the device-type byte (0: coordinator); its text is
+// looked up where it is shown (DeviceModeText in modem/modem_texts.h).
+enum class DeviceMode : int8_t { UNKNOWN = -1, COORDINATOR = 0, ROUTER = 1 };
+// "координатор", "роутер"; empty when the mode is not known.
+const wchar_t* DeviceModeText(DeviceMode mode);
 
 // One row of the coordinator's router table.
 struct RouterEntry {
@@ -35,7 +37,7 @@ class ModemInfo {
   std::wstring m_softwareVersion;
   std::wstring m_hardwareVersion;
   std::wstring m_typeDesignation;
-  std::wstring m_deviceMode;
+  DeviceMode m_deviceMode = DeviceMode::UNKNOWN;
   std::wstring m_lastStartEvent;
   std::wstring m_lastErrorEvent;
   std::wstring m_parentMac;
@@ -74,4 +76,11 @@ class ModemInfo {
   void MarkChannelListEdited();
   void MarkPanIdEdited();
   void MarkPortSettingsEdited();
+
+  // The interface settings as one value: the current ones (m_portBaud ... m_portTimeout) and
+  // the modem's copies (m_devicePortBaud ... m_devicePortTimeout).
+  ModemInterface CurrentInterface() const;
+  ModemInterface DeviceInterface() const;
+  void SetCurrentInterface(const ModemInterface& settings);
+  void SetDeviceInterface(const ModemInterface& settings);
 };

@@ -6,7 +6,7 @@
 #include "core/text_convert.h"
 #include "modem/channel_mask.h"
 #include "modem/modem_texts.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 #include "profile/profile_values.h"
 
 using nlohmann::json;
@@ -25,20 +25,23 @@ json JsonTextOrNull(const std::string& text) { return text.empty() ? json(nullpt
 
 std::string HexWord(int32_t value) { return fmt::format("{:04x}", static_cast<unsigned>(value) & 0xFFFF); }
 
-std::optional<std::string> DeviceModeCode(const std::wstring& modeText) {
-  if (modeText == modem_texts::MODE_COORDINATOR) return "coordinator";
-  if (modeText == modem_texts::MODE_ROUTER) return "router";
+std::optional<std::string> DeviceModeCode(DeviceMode mode) {
+  switch (mode) {
+    case DeviceMode::COORDINATOR: return "coordinator";
+    case DeviceMode::ROUTER: return "router";
+    case DeviceMode::UNKNOWN: break;
+  }
   return std::nullopt;
 }
 
-json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout) {
-  if (baud == -1) return nullptr;
-  const auto parityName = ParityNameOfCode(parity);
-  return {{"baud", ValueOfCode(PORT_BAUD_CHOICES, baud)},
+json UartJson(const ModemInterface& settings) {
+  if (settings.baud == -1) return nullptr;
+  const auto parityName = ParityNameOfCode(settings.parity);
+  return {{"baud", ValueOfCode(PORT_BAUD_CHOICES, settings.baud)},
           {"parity", parityName ? json(*parityName) : json(nullptr)},
-          {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, stopBits)},
-          {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, dataBits)},
-          {"timeoutMs", timeout}};
+          {"stopBits", ValueOfCode(PORT_STOP_BITS_CHOICES, settings.stopBits)},
+          {"dataBits", ValueOfCode(PORT_DATA_BITS_CHOICES, settings.dataBits)},
+          {"timeoutMs", settings.timeout}};
 }
 
 json DeviceInfoJson(const ModemInfo& info) {
@@ -50,7 +53,7 @@ json DeviceInfoJson(const ModemInfo& info) {
   j["typeDesignation"] = JsonTextOrNull(info.m_typeDesignation);
   const auto mode = DeviceModeCode(info.m_deviceMode);
   j["deviceMode"] = mode ? json(*mode) : json(nullptr);
-  j["deviceModeText"] = JsonTextOrNull(info.m_deviceMode);
+  j["deviceModeText"] = JsonTextOrNull(std::wstring(DeviceModeText(info.m_deviceMode)));
   j["panId"] = info.m_panId == -1 ? json(nullptr) : json(HexWord(info.m_panId));
   if (info.m_channelList == -1) {
     j["channels"] = nullptr;
@@ -59,8 +62,7 @@ json DeviceInfoJson(const ModemInfo& info) {
     j["channels"] = ChannelsOfMask(static_cast<uint32_t>(info.m_channelList));
     j["channelMask"] = static_cast<uint32_t>(info.m_channelList);
   }
-  j["uart"] =
-      UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout);
+  j["uart"] = UartJson(info.CurrentInterface());
   j["lastStartEvent"] = JsonTextOrNull(info.m_lastStartEvent);
   j["lastErrorEvent"] = JsonTextOrNull(info.m_lastErrorEvent);
   return j;

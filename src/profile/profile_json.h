@@ -26,10 +26,10 @@ nlohmann::json ProfileJson(const ModemInfo& info);
 // The profile's file text: indented by two, ending with a line break.
 std::string ProfileText(const ModemInfo& info);
 
-// "coordinator" / "router" for the record's mode text; nothing when it is not known.
-std::optional<std::string> DeviceModeCode(const std::wstring& modeText);
+// "coordinator" / "router" for the record's mode; nothing when it is not known.
+std::optional<std::string> DeviceModeCode(DeviceMode mode);
 // The modem's interface settings as JSON ({"baud":...}), null when they were not read.
-nlohmann::json UartJson(int32_t baud, int32_t parity, int32_t stopBits, int32_t dataBits, int32_t timeout);
+nlohmann::json UartJson(const ModemInterface& settings);
 
 // A text as JSON, null when it is empty; a 16-bit value as four lower-case hex digits.
 nlohmann::json JsonTextOrNull(const std::wstring& text);

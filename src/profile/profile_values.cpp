@@ -7,7 +7,7 @@
 #include "core/text_convert.h"
 #include "modem/modem_info.h"
 #include "modem/modem_texts.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 
 namespace {
 

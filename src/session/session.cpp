@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "modem/modem_client.h"
-#include "modem/operation_texts.h"
+#include "modem/port_opening.h"
 #include "serial/serial_port.h"
 #include "session/port_lease.h"
 #include "ui/run_on_ui.h"
@@ -119,12 +119,7 @@ int Session::OpenPort() {
   PortChoice choice;
   RunOnUi([&] { choice = m_portChoice(); });
   m_port = m_makePort ? m_makePort(choice.name) : std::make_unique<SerialPort>(choice.name);
-  m_port->SetLineSettings(choice.settings);
-  if (m_port->Open() == 0) {
-    m_status->SetText(operation_texts::PORT_OPENED_PREFIX + choice.name + operation_texts::PORT_OPENED_SUFFIX);
-    return 0;
-  }
-  m_status->SetText(operation_texts::PORT_OPEN_FAILED_PREFIX + choice.name + operation_texts::PORT_OPEN_FAILED_SUFFIX);
+  if (OpenForOperation(*m_port, choice.name, choice.settings, *m_status) == 0) return 0;
   m_port.reset();
   return 1;
 }

@@ -85,6 +85,12 @@ void veskAddonsDlg::SetFieldText(int id, const std::wstring& text) {
   ItemAs<QLineEdit>(id)->setText(QString::fromStdWString(text));
 }
 
+void veskAddonsDlg::SetBridgeCoordinator(const std::wstring& serialNumber) {
+  SetFieldText(IDC_BRIDGE_SN1, serialNumber);
+}
+
+void veskAddonsDlg::SetBridgeRouter(const std::wstring& serialNumber) { SetFieldText(IDC_BRIDGE_SN2, serialNumber); }
+
 void veskAddonsDlg::StartStateRead() {
   m_session.SetControlsEnabled(false);
   m_session.StopWorkers();

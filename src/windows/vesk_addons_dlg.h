@@ -27,6 +27,10 @@ class veskAddonsDlg : public TemplateDialog {
   // read also "чтение параметров завершено". Runs on the UI thread, called from any.
   void ShowNetworkState(int result);
   static int NetworkReadWorker(veskAddonsDlg* window);
+  // The bridge mode's serial numbers as the other windows hand them over: the coordinator's
+  // (SN1, after a read of a coordinator) and a router's (SN2, chosen in the router table).
+  void SetBridgeCoordinator(const std::wstring& serialNumber);
+  void SetBridgeRouter(const std::wstring& serialNumber);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

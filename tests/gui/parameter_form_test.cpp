@@ -44,7 +44,7 @@ class ParameterFormTest : public ::testing::Test {
     info.m_channelList = info.m_deviceChannelList = 0x800 | 0x4000000;
     info.m_channelListState = STATE_KNOWN;
     info.m_serialNumber = L"100000001";
-    info.m_deviceMode = L"Координатор";
+    info.m_deviceMode = DeviceMode::COORDINATOR;
     m_dlg.ShowDeviceInfo(0);
   }
 

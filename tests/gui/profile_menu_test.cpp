@@ -57,7 +57,7 @@ class ProfileMenuTest : public ::testing::Test {
     ModemInfo& info = Info();
     info.m_serialNumber = L"100000001";
     info.m_macAddress = L"00:1b:c5:0c:60:00:00:01";
-    info.m_deviceMode = L"координатор";
+    info.m_deviceMode = DeviceMode::COORDINATOR;
     info.m_softwareVersion = L"1.4.2.17";
     info.m_hardwareVersion = L"12";
     info.m_typeDesignation = L"VESK M-2.04.1.001";

@@ -163,7 +163,7 @@ TEST(ReadDeviceInfoTest, ReadsEverythingInOrderWithPausesAfterAReset) {
   EXPECT_EQ(info.m_typeDesignation, L"VESK M-2.04.1.001");
   EXPECT_EQ(info.m_panId, 0x1234);
   EXPECT_EQ(info.m_channelList, 0x7FFF800);
-  EXPECT_EQ(info.m_deviceMode, L"координатор");
+  EXPECT_EQ(std::wstring(DeviceModeText(info.m_deviceMode)), L"координатор");
   EXPECT_EQ(info.m_portBaud, 8);
   EXPECT_TRUE(info.m_networkStatus.empty());
   EXPECT_TRUE(info.m_lastErrorEvent.empty());
@@ -348,10 +348,18 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(static_cast<uint32_t>(i.m_channelList), 0x80000801u);
                      EXPECT_EQ(i.m_deviceChannelList, i.m_channelList);
                    }},
-        DecodeCase{
-            "Coordinator", 6, {0x00, 0x01}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"координатор"); }},
-        DecodeCase{"RouterOne", 6, {0x01}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"роутер"); }},
-        DecodeCase{"RouterAnyNonzero", 6, {0x80}, [](const ModemInfo& i) { EXPECT_EQ(i.m_deviceMode, L"роутер"); }},
+        DecodeCase{"Coordinator",
+                   6,
+                   {0x00, 0x01},
+                   [](const ModemInfo& i) { EXPECT_EQ(std::wstring(DeviceModeText(i.m_deviceMode)), L"координатор"); }},
+        DecodeCase{"RouterOne",
+                   6,
+                   {0x01},
+                   [](const ModemInfo& i) { EXPECT_EQ(std::wstring(DeviceModeText(i.m_deviceMode)), L"роутер"); }},
+        DecodeCase{"RouterAnyNonzero",
+                   6,
+                   {0x80},
+                   [](const ModemInfo& i) { EXPECT_EQ(std::wstring(DeviceModeText(i.m_deviceMode)), L"роутер"); }},
         DecodeCase{"PortSettings9600",
                    7,
                    {0x08, 0x01, 0x01, 0x01, 0x64},

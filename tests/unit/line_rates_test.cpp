@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/line_rates.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 #include "settings/settings_texts.h"
 
 namespace {

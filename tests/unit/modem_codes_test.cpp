@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "modem/channel_mask.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ ModemInfo ReadRecord() {
   info.m_softwareVersion = L"1.4.2.17";
   info.m_hardwareVersion = L"12";
   info.m_typeDesignation = L"VESK M-2.04.1.001";
-  info.m_deviceMode = L"координатор";
+  info.m_deviceMode = DeviceMode::COORDINATOR;
   info.m_panId = 0x00ab;
   info.m_channelList = 0x800 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
   info.m_portBaud = 8;

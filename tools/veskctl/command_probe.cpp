@@ -31,17 +31,14 @@ PortOutcome RunProbe(PortRun& run, StreamStatusLine& status) {
     o.error = CtlError{"no_answer", ctl_texts::PROBE_NOT_FOUND, EXIT_FAILED, {}};
     return o;
   }
-  if (r.uartCodes) {
-    const auto& c = *r.uartCodes;
-    o.object["uart"] = UartJson(c[0], c[2], c[3], c[1], c[4]);
-  }
+  std::optional<ModemInterface> uart;
+  if (r.uartCodes)
+    uart = InterfaceOfWire(std::span<const uint8_t, INTERFACE_WIRE_SIZE>(r.uartCodes->data(), INTERFACE_WIRE_SIZE));
+  if (uart) o.object["uart"] = UartJson(*uart);
   const std::string options = LineOptions(*r.useSettings);
   o.object["options"] = options;
   o.text = ToUtf8(ctl_texts::LABEL_ANSWERED_AT) + ": " + LineSettingsText(*r.answeredAt) + "\n";
-  if (r.uartCodes) {
-    const auto& c = *r.uartCodes;
-    o.text += ToUtf8(ctl_texts::LABEL_INTERFACE) + ": " + UartText(c[0], c[2], c[3], c[1], c[4]) + "\n";
-  }
+  if (uart) o.text += ToUtf8(ctl_texts::LABEL_INTERFACE) + ": " + UartText(*uart) + "\n";
   o.text += ToUtf8(ctl_texts::LABEL_USE_OPTIONS) + ": " + options + "\n";
   return o;
 }

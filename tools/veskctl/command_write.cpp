@@ -6,67 +6,41 @@
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "interface_text.h"
+#include "modem/channel_mask.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
-#include "probe.h"
-#include "modem/channel_mask.h"
 #include "profile/profile_values.h"
-#include "protocol/code_texts.h"
+#include "profile/write_plan.h"
 
 using nlohmann::json;
 
 namespace {
 
-// The groups a write changes, as JSON ({"panId": {"from":..,"to":..}, ...}) and as text lines.
-void DescribeChanges(const ModemInfo& info, json* changes, std::string* text) {
-  *changes = json::object();
+std::string Hex4(int32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value) & 0xFFFF);
+  return text;
+}
+
+// The plan as JSON ({"panId": {"from":..,"to":..}, ...}) and as text lines.
+json DescribePlan(const WritePlan& plan, std::string* text) {
+  json changes = json::object();
   auto line = [&](const wchar_t* label, const std::string& from, const std::string& to) {
     *text += ToUtf8(label) + ": " + from + " -> " + to + "\n";
   };
-  auto hex4 = [](int32_t v) {
-    char t[8];
-    std::snprintf(t, sizeof t, "%04x", static_cast<unsigned>(v) & 0xFFFF);
-    return std::string(t);
-  };
-  if (info.m_channelListState & STATE_CHANGED) {
-    const auto from = static_cast<uint32_t>(info.m_deviceChannelList), to = static_cast<uint32_t>(info.m_channelList);
-    (*changes)["channels"] = {{"from", ChannelsOfMask(from)}, {"to", ChannelsOfMask(to)}};
-    line(ctl_texts::LABEL_CHANNELS, ChannelListText(from), ChannelListText(to));
+  if (const auto& c = plan.channels) {
+    changes["channels"] = {{"from", ChannelsOfMask(c->from)}, {"to", ChannelsOfMask(c->to)}};
+    line(ctl_texts::LABEL_CHANNELS, ChannelListText(c->from), ChannelListText(c->to));
   }
-  if (info.m_panIdState & STATE_CHANGED) {
-    (*changes)["panId"] = {{"from", hex4(info.m_devicePanId)}, {"to", hex4(info.m_panId)}};
-    line(ctl_texts::LABEL_PAN_ID, hex4(info.m_devicePanId), hex4(info.m_panId));
+  if (const auto& c = plan.panId) {
+    changes["panId"] = {{"from", Hex4(c->from)}, {"to", Hex4(c->to)}};
+    line(ctl_texts::LABEL_PAN_ID, Hex4(c->from), Hex4(c->to));
   }
-  if (info.m_portSettingsState & STATE_CHANGED) {
-    (*changes)["uart"] = {{"from", UartJson(info.m_devicePortBaud, info.m_devicePortParity, info.m_devicePortStopBits,
-                                            info.m_devicePortDataBits, info.m_devicePortTimeout)},
-                          {"to", UartJson(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits,
-                                          info.m_portTimeout)}};
-    line(ctl_texts::LABEL_INTERFACE,
-         UartText(info.m_devicePortBaud, info.m_devicePortParity, info.m_devicePortStopBits, info.m_devicePortDataBits,
-                  info.m_devicePortTimeout),
-         UartText(info.m_portBaud, info.m_portParity, info.m_portStopBits, info.m_portDataBits, info.m_portTimeout));
+  if (const auto& c = plan.uart) {
+    changes["uart"] = {{"from", UartJson(c->from)}, {"to", UartJson(c->to)}};
+    line(ctl_texts::LABEL_INTERFACE, UartText(c->from), UartText(c->to));
   }
-}
-
-void ApplyWriteValues(const WriteValues& v, ModemInfo& info) {
-  // The values go into the record the way the form's edits do: value first, then the mark.
-  if (v.channelMask) {
-    info.m_channelList = *v.channelMask;
-    info.MarkChannelListEdited();
-  }
-  if (v.panId) {
-    info.m_panId = *v.panId;
-    info.MarkPanIdEdited();
-  }
-  if (v.HasInterface()) {
-    if (v.baudCode) info.m_portBaud = *v.baudCode;
-    if (v.parityCode) info.m_portParity = *v.parityCode;
-    if (v.stopBitsCode) info.m_portStopBits = *v.stopBitsCode;
-    if (v.dataBitsCode) info.m_portDataBits = *v.dataBitsCode;
-    if (v.timeoutMs) info.m_portTimeout = *v.timeoutMs;
-    info.MarkPortSettingsEdited();
-  }
+  return changes;
 }
 
 }  // namespace
@@ -94,35 +68,24 @@ PortOutcome RunWrite(ModemRun& m) {
     return o;
   }
   ApplyWriteValues(v, info);
-  json changes;
-  DescribeChanges(info, &changes, &o.text);
-  o.object["changes"] = changes;
+  const WritePlan plan = PlanOfRecord(info);
+  o.object["changes"] = DescribePlan(plan, &o.text);
   if (request.dryRun) {
-    status.SetText(changes.empty() ? ctl_texts::DRY_RUN_NO_CHANGES : ctl_texts::DRY_RUN_NOTHING_SENT);
+    status.SetText(plan.Empty() ? ctl_texts::DRY_RUN_NO_CHANGES : ctl_texts::DRY_RUN_NOTHING_SENT);
     return o;
   }
-  if (client.ValidateChanges() != 0) {
-    o.error = CtlError{"invalid_value", status.Last(), EXIT_FAILED, {}};
-    return o;
-  }
-  if (changes.empty()) {
-    // The modem holds these values already: the plan says so and sends nothing. Running the
-    // same provisioning twice is no failure. The client's own pass over the unchanged form
-    // sends nothing either; its result says only that.
-    (void)client.WriteChanges();
-    return o;
-  }
-  if (client.WriteChanges() != 0) {
-    o.error = ModemFailure(status, client);
-    return o;
+  switch (SendChangedGroups(client, info)) {
+    case WriteOutcome::INVALID_VALUE: o.error = CtlError{"invalid_value", status.Last(), EXIT_FAILED, {}}; return o;
+    // The modem holds these values already: nothing was sent. Running the same provisioning
+    // twice is no failure.
+    case WriteOutcome::NOTHING_TO_SEND: return o;
+    case WriteOutcome::FAILED: o.error = ModemFailure(status, client); return o;
+    case WriteOutcome::WRITTEN: break;
   }
   client.SetStatus(operation_texts::WRITE_DONE);
   o.object["changed"] = true;
-  if (changes.contains("uart")) {
-    const std::vector<uint8_t> codes{static_cast<uint8_t>(info.m_portBaud), static_cast<uint8_t>(info.m_portDataBits),
-                                     static_cast<uint8_t>(info.m_portParity),
-                                     static_cast<uint8_t>(info.m_portStopBits)};
-    if (auto line = LineSettingsOfModemCodes(codes)) {
+  if (plan.uart) {
+    if (auto line = LineSettingsOfInterface(plan.uart->to)) {
       json reach = LineSettingsJson(*line);
       reach["options"] = LineOptions(*line);
       o.object["reach"] = reach;

@@ -5,7 +5,7 @@
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_texts.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 #include "protocol/code_texts.h"
 #include "protocol/protocol_texts.h"
 #include "profile/profile_json.h"
@@ -65,7 +65,7 @@ std::string DeviceInfoText(const ModemInfo& info) {
   Lines lines;
   lines.Add(ctl_texts::LABEL_SERIAL_NUMBER, info.m_serialNumber);
   lines.Add(ctl_texts::LABEL_MAC_ADDRESS, info.m_macAddress);
-  lines.Add(ctl_texts::LABEL_DEVICE_MODE, info.m_deviceMode);
+  lines.Add(ctl_texts::LABEL_DEVICE_MODE, std::wstring(DeviceModeText(info.m_deviceMode)));
   lines.Add(ctl_texts::LABEL_SOFTWARE_VERSION, info.m_softwareVersion);
   lines.Add(ctl_texts::LABEL_HARDWARE_VERSION, info.m_hardwareVersion);
   lines.Add(ctl_texts::LABEL_TYPE, info.m_typeDesignation);

@@ -1,9 +1,12 @@
 #include "probe.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "modem/modem_info.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 #include "output_format.h"
 #include "protocol/frame.h"
 #include "serial/serial_port.h"
@@ -57,21 +60,9 @@ std::vector<LineSettings> ProbeOrder(StopBits stopBits) {
 
 std::optional<LineSettings> LineSettingsOfModemCodes(const std::vector<uint8_t>& codes) {
   if (codes.size() < 4) return std::nullopt;
-  const PortCodeChoice* baud = FindPortCode(PORT_BAUD_CHOICES, codes[0]);
-  const PortCodeChoice* dataBits = FindPortCode(PORT_DATA_BITS_CHOICES, codes[1]);
-  const PortCodeChoice* stopBits = FindPortCode(PORT_STOP_BITS_CHOICES, codes[3]);
-  if (!baud || !dataBits || !stopBits) return std::nullopt;
-  LineSettings line;
-  line.baudRate = static_cast<uint32_t>(baud->value);
-  line.byteSize = static_cast<uint8_t>(dataBits->value);
-  line.stopBits = stopBits->value == 2 ? StopBits::TWO : StopBits::ONE;
-  switch (codes[2]) {
-    case PORT_PARITY_NONE: line.parity = Parity::NONE; break;
-    case PORT_PARITY_EVEN: line.parity = Parity::EVEN; break;
-    case PORT_PARITY_ODD: line.parity = Parity::ODD; break;
-    default: return std::nullopt;
-  }
-  return line;
+  std::array<uint8_t, INTERFACE_WIRE_SIZE> wire{};
+  std::copy_n(codes.begin(), std::min(codes.size(), wire.size()), wire.begin());
+  return LineSettingsOfInterface(InterfaceOfWire(wire));
 }
 
 ProbeResult ProbeLine(const std::wstring& portName, const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,

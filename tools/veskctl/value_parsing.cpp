@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/text_convert.h"
-#include "modem/port_codes.h"
+#include "protocol/interface_codes.h"
 
 LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
                             const std::string& stopBits, const std::string& baudOrigin) {

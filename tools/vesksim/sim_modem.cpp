@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/line_rates.h"
 #include "protocol/frame.h"
 #include "protocol/hex_dump.h"
+#include "protocol/interface_codes.h"
 #include "protocol/wire_payload.h"
 
 namespace {
@@ -30,9 +30,8 @@ std::string SerialFromBytes(const uint8_t* bytes) {
 }
 
 bool ValidInterface(const std::vector<uint8_t>& p) {
-  // Wire order: speed, data bits, parity, stop bits, time-out.
-  return BaudRateOfCode(p[0]) != 0 && (p[1] == 1 || p[1] == 2) && (p[2] == 1 || p[2] == 2 || p[2] == 4) &&
-         (p[3] == 1 || p[3] == 2);
+  const auto wire = std::span<const uint8_t, INTERFACE_WIRE_SIZE>(p.data(), INTERFACE_WIRE_SIZE);
+  return LineSettingsOfInterface(InterfaceOfWire(wire)).has_value();
 }
 
 // Payload length each request must have; nothing for codes the modem does not know.
@@ -66,10 +65,8 @@ std::optional<std::vector<size_t>> AllowedLengths(uint8_t code) {
 }  // namespace
 
 uint32_t BaudRateOfCode(uint8_t code) {
-  // The modem's code of LINE_RATES[i] is 1 << i.
-  for (size_t i = 0; i < LINE_RATE_COUNT; ++i)
-    if (static_cast<uint32_t>(code) == (1u << i)) return LINE_RATES[i];
-  return 0;
+  const PortCodeChoice* choice = FindPortCode(PORT_BAUD_CHOICES, code);
+  return choice ? static_cast<uint32_t>(choice->value) : 0;
 }
 
 SimModem::SimModem(const SimState& saved, const SimFaults& faults, int64_t startUs, SaveFunction save)
