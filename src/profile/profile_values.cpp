@@ -164,9 +164,8 @@ auto ForKey(const std::string& key, F convert) {
 
 bool Given(const json& object, const char* key) { return object.contains(key) && !object[key].is_null(); }
 
-}  // namespace
-
-WriteValues ParseProfile(const std::string& jsonText) {
+// The profile's text as JSON; a text that is not JSON is refused with the key being read.
+json ParseProfileJson(const std::string& jsonText) {
   // nlohmann's parser takes a NUL byte for the end of the text: refuse it first, wherever it is.
   if (const size_t nul = jsonText.find('\0'); nul != std::string::npos) {
     throw ValueError(PROFILE_MESSAGE_PREFIX + (L"нулевой байт в позиции " + std::to_wstring(nul)));
@@ -178,9 +177,8 @@ WriteValues ParseProfile(const std::string& jsonText) {
     for (const auto& part : path) text += (text.empty() ? "" : ".") + part;
     return text;
   };
-  json j;
   try {
-    j = json::parse(jsonText, [&](int depth, json::parse_event_t event, json& parsed) {
+    return json::parse(jsonText, [&](int depth, json::parse_event_t event, json& parsed) {
       if (event == json::parse_event_t::key) {
         path.resize(depth > 0 ? static_cast<size_t>(depth - 1) : 0);
         path.push_back(parsed.is_string() ? parsed.get<std::string>() : std::string());
@@ -195,15 +193,17 @@ WriteValues ParseProfile(const std::string& jsonText) {
     const std::string where = keyPath().empty() ? std::string() : " после \"" + keyPath() + "\"";
     throw ValueError(PROFILE_MESSAGE_PREFIX + (L"это не JSON" + FromUtf8(where)) + L" (" + FromUtf8(e.what()) + L")");
   }
-  if (!j.is_object())
-    throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"ожидается объект JSON, как его печатает read --json"));
-  WriteValues v;
-  if (Given(j, "panId")) {
-    // Hexadecimal digits in a string, as backup writes them: a JSON number (1234 or 4660) would
-    // be read with a base nobody can tell.
-    if (j["panId"].is_number()) throw ValueError(KeyMessage("panId", PROFILE_PAN_ID_FORM));
-    v.panId = ForKey("panId", [&] { return ParsePanId(ValueText(j["panId"], "panId", modem_texts::INVALID_PAN_ID)); });
-  }
+}
+
+void ReadPanId(const json& j, WriteValues& v) {
+  if (!Given(j, "panId")) return;
+  // Hexadecimal digits in a string, as backup writes them: a JSON number (1234 or 4660) would
+  // be read with a base nobody can tell.
+  if (j["panId"].is_number()) throw ValueError(KeyMessage("panId", PROFILE_PAN_ID_FORM));
+  v.panId = ForKey("panId", [&] { return ParsePanId(ValueText(j["panId"], "panId", modem_texts::INVALID_PAN_ID)); });
+}
+
+void ReadChannels(const json& j, WriteValues& v) {
   if (Given(j, "channels")) {
     const json& channels = j["channels"];
     if (!channels.is_array() || channels.empty())
@@ -220,38 +220,55 @@ WriteValues ParseProfile(const std::string& jsonText) {
       throw ValueError(KeyMessage("channelMask", modem_texts::INVALID_CHANNEL_LIST));
     v.channelMask = static_cast<int32_t>(mask.get<uint64_t>());
   }
-  if (Given(j, "uart")) {
-    const json& u = j["uart"];
-    if (!u.is_object()) throw ValueError(KeyMessage("uart", L"ожидается объект"));
-    struct Setting {
-      const char* key;
-      std::optional<int32_t> WriteValues::*member;
-      int32_t (*convert)(const std::string&);
-      const wchar_t* error;
-    };
-    const Setting settings[] = {
-        {"baud", &WriteValues::baudCode, BaudCodeOfRate, modem_texts::INVALID_PORT_BAUD},
-        {"parity", &WriteValues::parityCode, ParityCodeOfName, modem_texts::INVALID_PORT_PARITY},
-        {"stopBits", &WriteValues::stopBitsCode, StopBitsCodeOf, modem_texts::INVALID_PORT_STOP_BITS},
-        {"dataBits", &WriteValues::dataBitsCode, DataBitsCodeOf, modem_texts::INVALID_PORT_DATA_BITS},
-        {"timeoutMs", &WriteValues::timeoutMs, TimeoutOf, modem_texts::INVALID_PORT_TIMEOUT},
-    };
-    for (const auto& s : settings) {
-      if (!Given(u, s.key)) continue;
-      const std::string key = std::string("uart.") + s.key;
-      v.*s.member = ForKey(key, [&] { return s.convert(ValueText(u[s.key], key, s.error)); });
-    }
+}
+
+void ReadUart(const json& j, WriteValues& v) {
+  if (!Given(j, "uart")) return;
+  const json& u = j["uart"];
+  if (!u.is_object()) throw ValueError(KeyMessage("uart", L"ожидается объект"));
+  struct Setting {
+    const char* key;
+    std::optional<int32_t> WriteValues::*member;
+    int32_t (*convert)(const std::string&);
+    const wchar_t* error;
+  };
+  const Setting settings[] = {
+      {"baud", &WriteValues::baudCode, BaudCodeOfRate, modem_texts::INVALID_PORT_BAUD},
+      {"parity", &WriteValues::parityCode, ParityCodeOfName, modem_texts::INVALID_PORT_PARITY},
+      {"stopBits", &WriteValues::stopBitsCode, StopBitsCodeOf, modem_texts::INVALID_PORT_STOP_BITS},
+      {"dataBits", &WriteValues::dataBitsCode, DataBitsCodeOf, modem_texts::INVALID_PORT_DATA_BITS},
+      {"timeoutMs", &WriteValues::timeoutMs, TimeoutOf, modem_texts::INVALID_PORT_TIMEOUT},
+  };
+  for (const auto& s : settings) {
+    if (!Given(u, s.key)) continue;
+    const std::string key = std::string("uart.") + s.key;
+    v.*s.member = ForKey(key, [&] { return s.convert(ValueText(u[s.key], key, s.error)); });
   }
+}
+
+void ReadIdentity(const json& j, WriteValues& v) {
+  if (!Given(j, "identity")) return;
+  const json& identity = j["identity"];
+  if (!identity.is_object()) throw ValueError(KeyMessage("identity", L"ожидается объект"));
+  if (Given(identity, "serialNumber")) {
+    const json& serial = identity["serialNumber"];
+    if (!serial.is_string()) throw ValueError(KeyMessage("identity.serialNumber", L"ожидается строка"));
+    v.profileSerial = FromUtf8(serial.get<std::string>());
+  }
+}
+
+}  // namespace
+
+WriteValues ParseProfile(const std::string& jsonText) {
+  const json j = ParseProfileJson(jsonText);
+  if (!j.is_object())
+    throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"ожидается объект JSON, как его печатает read --json"));
+  WriteValues v;
+  ReadPanId(j, v);
+  ReadChannels(j, v);
+  ReadUart(j, v);
   if (v.Empty())
     throw ValueError(PROFILE_MESSAGE_PREFIX + std::wstring(L"нет ни PAN ID, ни каналов, ни настроек интерфейса"));
-  if (Given(j, "identity")) {
-    const json& identity = j["identity"];
-    if (!identity.is_object()) throw ValueError(KeyMessage("identity", L"ожидается объект"));
-    if (Given(identity, "serialNumber")) {
-      const json& serial = identity["serialNumber"];
-      if (!serial.is_string()) throw ValueError(KeyMessage("identity.serialNumber", L"ожидается строка"));
-      v.profileSerial = FromUtf8(serial.get<std::string>());
-    }
-  }
+  ReadIdentity(j, v);
   return v;
 }
