@@ -11,6 +11,7 @@
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
 #include "linked_pty.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ TEST_F(ConnectionListsTest, DefaultsWithoutStoredChoices) {
   auto dlg = OpenWindow();
   EXPECT_EQ(LinkedItems(dlg->m_portCombo, {"COM1", "COM3", "COM5"}), (QStringList{"COM1", "COM3", "COM5"}));
   EXPECT_EQ(dlg->m_portCombo->currentText(), QString("COM1"));
-  EXPECT_EQ(ComboIndex(*dlg, 1037), 7);
-  EXPECT_EQ(ComboIndex(*dlg, 1038), 0);
-  EXPECT_EQ(ComboIndex(*dlg, 1039), 0);
-  EXPECT_EQ(ComboIndex(*dlg, 1040), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_BAUD), 7);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_PARITY), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_STOP_BITS), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_DATA_BITS), 0);
   EXPECT_EQ(m_home.RegistryFileBytes(), "");  // restoring stores nothing
 }
 
@@ -65,18 +66,18 @@ TEST_F(ConnectionListsTest, UserChoicesStoredAtOnceAndRestoredNextTime) {
     EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComPort\"=hex(1):43,4f,4d,35,00,00,00,00"), std::string::npos)
         << m_home.RegistryFileBytes();
     EXPECT_EQ(m_home.RegistryFileBytes().find("lastComParity"), std::string::npos);
-    ChooseByKeyboard(dlg->ItemAs<QComboBox>(1038), "нечет");
+    ChooseByKeyboard(dlg->ItemAs<QComboBox>(IDC_COM_PARITY), "нечет");
     EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComParity\"=dword:00000002"), std::string::npos);
-    ChooseByKeyboard(dlg->ItemAs<QComboBox>(1037), "1200");
+    ChooseByKeyboard(dlg->ItemAs<QComboBox>(IDC_COM_BAUD), "1200");
     EXPECT_NE(m_home.RegistryFileBytes().find("\"lastComSpeed\"=dword:00000000"), std::string::npos);
   }
   auto dlg = OpenWindow();
   EXPECT_EQ(dlg->m_portCombo->currentText(), QString("COM5"));
-  EXPECT_EQ(ComboIndex(*dlg, 1038), 2);
-  EXPECT_EQ(ComboIndex(*dlg, 1037), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_PARITY), 2);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_BAUD), 0);
   // Values never chosen read as missing: first item.
-  EXPECT_EQ(ComboIndex(*dlg, 1039), 0);
-  EXPECT_EQ(ComboIndex(*dlg, 1040), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_STOP_BITS), 0);
+  EXPECT_EQ(ComboIndex(*dlg, IDC_COM_DATA_BITS), 0);
 }
 
 TEST_F(ConnectionListsTest, StoredPortNotPresentLeavesNoSelection) {

@@ -14,6 +14,7 @@
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST(HiDpi, EveryTextIsWhole) {
   for (QWidget* window : windows) {
     SCOPED_TRACE(window->windowTitle().toStdString());
     for (QLabel* l : window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-      if (window == &dlg && l->objectName() == "1035") continue;  // the status line, elided by design
+      if (window == &dlg && l->objectName() == QString::number(IDC_STATUS))
+        continue;  // the status line, elided by design
       EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
       EXPECT_TRUE(window->rect().contains(l->geometry())) << l->text().toStdString();
     }

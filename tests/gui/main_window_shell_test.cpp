@@ -19,6 +19,7 @@
 #include "windows/vesk_addons_dlg.h"
 #include "windows/vesk_info_table_dlg.h"
 #include "windows/vesk_monitor.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ class MainWindowShellTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowShellTest, OpensWithDotsEmptyFieldsAndIdleFlags) {
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
-  for (int id : {1000, 1001, 1004, 1005, 1006, 1007, 1008, 1030}) EXPECT_EQ(ItemText(m_dlg, id), QString()) << id;
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("..."));
+  for (int id : {IDC_SERIAL_NUMBER, IDC_MAC_ADDRESS, IDC_SOFTWARE_VERSION, IDC_HARDWARE_VERSION, IDC_TYPE_DESIGNATION,
+                 IDC_DEVICE_MODE, IDC_PAN_ID, IDC_MODEM_TIMEOUT})
+    EXPECT_EQ(ItemText(m_dlg, id), QString()) << id;
   EXPECT_EQ(m_dlg.m_session->m_readerRun, 0);
   EXPECT_EQ(m_dlg.m_session->m_readerIdle, 1);
   EXPECT_EQ(m_dlg.m_session->m_writerRun, 0);
@@ -52,18 +55,18 @@ TEST_F(MainWindowShellTest, OpensWithDotsEmptyFieldsAndIdleFlags) {
 }
 
 TEST_F(MainWindowShellTest, EnterAndEscapeDoNothing) {
-  auto* write = m_dlg.ItemAs<QPushButton>(1032);
+  auto* write = m_dlg.ItemAs<QPushButton>(IDC_WRITE);
   write->setFocus();
-  for (QWidget* target :
-       {static_cast<QWidget*>(write), m_dlg.Item(1008), m_dlg.Item(1026), static_cast<QWidget*>(&m_dlg)}) {
+  for (QWidget* target : {static_cast<QWidget*>(write), m_dlg.Item(IDC_PAN_ID), m_dlg.Item(IDC_MODEM_BAUD),
+                          static_cast<QWidget*>(&m_dlg)}) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(target, key);
   }
   QTest::qWait(20);
   EXPECT_TRUE(m_dlg.isVisible());
   EXPECT_EQ(m_dlg.result(), 0);
   EXPECT_EQ(m_dlg.m_session->m_writerIdle, 1);
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
-  EXPECT_EQ(ItemText(m_dlg, 1008), QString());
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("..."));
+  EXPECT_EQ(ItemText(m_dlg, IDC_PAN_ID), QString());
   EXPECT_TRUE(m_exitCodes.empty());
 }
 
@@ -118,9 +121,9 @@ TEST_F(MainWindowShellTest, SecondaryWindowButtonsSetFlagsAndShow) {
     int button;
     QWidget* window;
     int* flag;
-  } cases[] = {{1036, m_dlg.m_monitor, &m_dlg.m_monitorShown},
-               {1042, m_dlg.m_addons, &m_dlg.m_addonsShown},
-               {1043, m_dlg.m_infoTable, &m_dlg.m_tableShown}};
+  } cases[] = {{IDC_MONITOR, m_dlg.m_monitor, &m_dlg.m_monitorShown},
+               {IDC_ADDONS, m_dlg.m_addons, &m_dlg.m_addonsShown},
+               {IDC_INFO_TABLE, m_dlg.m_infoTable, &m_dlg.m_tableShown}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     QTest::mouseClick(m_dlg.Item(c.button), Qt::LeftButton);
@@ -142,51 +145,62 @@ TEST_F(MainWindowShellTest, RestoringShowsSecondaryWindowsWhoseFlagsAreOne) {
 }
 
 TEST_F(MainWindowShellTest, SetControlsEnabledSwitchesTheFixedList) {
-  const int mainSwitched[] = {1033, 1032, 1036, 1034, 1042, 1043, 1003, 1009, 1010, 1011, 1012, 1013,
-                              1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1025, 1041,
-                              1037, 1038, 1040, 1039, 1026, 1027, 1029, 1028, 1008, 1030};
-  const int mainKept[] = {1000, 1001, 1004, 1005, 1006, 1007, 1024, 1031, 1035};
-  const int networkSwitched[] = {1034, 1035, 1040, 1000, 1001, 1038};
-  const int tableSwitched[] = {1044, 1043, 1045, 1042, 1041};
+  const int mainSwitched[] = {IDC_READ,         IDC_WRITE,        IDC_MONITOR,         IDC_NET_START,
+                              IDC_ADDONS,       IDC_INFO_TABLE,   IDC_CHANNEL_1,       IDC_CHANNEL_2,
+                              ChannelBoxId(3),  ChannelBoxId(4),  ChannelBoxId(5),     ChannelBoxId(6),
+                              ChannelBoxId(7),  ChannelBoxId(8),  ChannelBoxId(9),     ChannelBoxId(10),
+                              ChannelBoxId(11), ChannelBoxId(12), ChannelBoxId(13),    ChannelBoxId(14),
+                              ChannelBoxId(15), ChannelBoxId(16), IDC_ALL_CHANNELS,    IDC_COM_PORT,
+                              IDC_COM_BAUD,     IDC_COM_PARITY,   IDC_COM_DATA_BITS,   IDC_COM_STOP_BITS,
+                              IDC_MODEM_BAUD,   IDC_MODEM_PARITY, IDC_MODEM_DATA_BITS, IDC_MODEM_STOP_BITS,
+                              IDC_PAN_ID,       IDC_MODEM_TIMEOUT};
+  const int mainKept[] = {IDC_SERIAL_NUMBER,    IDC_MAC_ADDRESS,      IDC_SOFTWARE_VERSION,
+                          IDC_HARDWARE_VERSION, IDC_TYPE_DESIGNATION, IDC_DEVICE_MODE,
+                          IDC_LAST_START_EVENT, IDC_LAST_ERROR_EVENT, IDC_STATUS};
+  const int networkSwitched[] = {IDC_BRIDGE_SET, IDC_BRIDGE_END, IDC_NET_READ,
+                                 IDC_BRIDGE_SN1, IDC_BRIDGE_SN2, IDC_NET_BLACK_LIST};
+  const int tableSwitched[] = {IDC_TABLE_REFRESH, IDC_TABLE_EXCLUDE, IDC_TABLE_BRIDGE, IDC_TABLE_CLEAR,
+                               IDC_ROUTER_LIST};
   for (bool enable : {false, true}) {
     m_dlg.m_session->SetControlsEnabled(enable);
     for (int id : mainSwitched) EXPECT_EQ(m_dlg.Item(id)->isEnabled(), enable) << id;
     for (int id : networkSwitched) EXPECT_EQ(m_dlg.m_addons->Item(id)->isEnabled(), enable) << id;
     for (int id : tableSwitched) EXPECT_EQ(m_dlg.m_infoTable->Item(id)->isEnabled(), enable) << id;
     for (int id : mainKept) EXPECT_TRUE(m_dlg.Item(id)->isEnabled()) << id;
-    for (int id : {1039, 1011, 1007}) EXPECT_TRUE(m_dlg.m_addons->Item(id)->isEnabled()) << id;
+    for (int id : {IDC_NET_CHANNEL, IDC_NET_STATUS, IDC_NET_ADDRESS})
+      EXPECT_TRUE(m_dlg.m_addons->Item(id)->isEnabled()) << id;
   }
 }
 
 TEST_F(MainWindowShellTest, ReadOnAPortThatCannotBeOpened) {
   m_dlg.m_portCombo->addItem("COM77");
   m_dlg.m_portCombo->setCurrentIndex(m_dlg.m_portCombo->count() - 1);
-  QTest::mouseClick(m_dlg.Item(1033), Qt::LeftButton);
+  QTest::mouseClick(m_dlg.Item(IDC_READ), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return m_dlg.m_session->m_readerIdle == 1; }));
   QTest::qWait(10);
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт COM77 / ошибка"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("Невозможно открыть порт COM77 / ошибка"));
   EXPECT_FALSE(m_dlg.m_session->HasPort());
-  EXPECT_TRUE(m_dlg.Item(1033)->isEnabled());
-  EXPECT_TRUE(m_dlg.Item(1008)->isEnabled());
+  EXPECT_TRUE(m_dlg.Item(IDC_READ)->isEnabled());
+  EXPECT_TRUE(m_dlg.Item(IDC_PAN_ID)->isEnabled());
 }
 
 TEST_F(MainWindowShellTest, WriteWithoutAPortName) {
   m_dlg.m_portCombo->setCurrentIndex(-1);
-  QTest::mouseClick(m_dlg.Item(1032), Qt::LeftButton);
+  QTest::mouseClick(m_dlg.Item(IDC_WRITE), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return m_dlg.m_session->m_writerIdle == 1; }));
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("Невозможно открыть порт  / ошибка"));
-  EXPECT_TRUE(m_dlg.Item(1032)->isEnabled());
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("Невозможно открыть порт  / ошибка"));
+  EXPECT_TRUE(m_dlg.Item(IDC_WRITE)->isEnabled());
 }
 
 TEST_F(MainWindowShellTest, NetStartResultRefreshesHiddenEventFields) {
   m_dlg.m_session->Info().m_lastStartEvent = L"старт";
   m_dlg.m_session->Info().m_lastErrorEvent = L"ошибка";
   m_dlg.ShowNetStartResult(1);
-  EXPECT_EQ(ItemText(m_dlg, 1024), QString("старт"));
-  EXPECT_EQ(ItemText(m_dlg, 1031), QString("ошибка"));
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("..."));
+  EXPECT_EQ(ItemText(m_dlg, IDC_LAST_START_EVENT), QString("старт"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_LAST_ERROR_EVENT), QString("ошибка"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("..."));
   m_dlg.ShowNetStartResult(0);
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("команда выполнена успешно"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("команда выполнена успешно"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui_test_support.h"
 #include "modem/modem_info.h"
 #include "resources/string_table.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,41 +33,41 @@ struct ExpectedControl {
 
 // Taken from the window's layout table.
 const ExpectedControl MAIN_CONTROLS[] = {
-    {1006, Kind::ReadOnlyEdit, "Тип", 83, 14, 110, 13},
-    {1000, Kind::ReadOnlyEdit, "Серийный номер", 83, 31, 110, 13},
-    {1001, Kind::ReadOnlyEdit, "MAC-адрес", 83, 47, 110, 13},
-    {1007, Kind::ReadOnlyEdit, "Режим работы", 83, 63, 110, 13},
-    {1004, Kind::ReadOnlyEdit, "Версия ПО", 83, 79, 110, 13},
-    {1005, Kind::ReadOnlyEdit, "Версия АП", 83, 95, 110, 13},
-    {1008, Kind::Edit, "PAN ID", 255, 14, 48, 13},
-    {1003, Kind::CheckBox, "1", 245, 49, 24, 10},
-    {1009, Kind::CheckBox, "2", 273, 49, 24, 10},
-    {1010, Kind::CheckBox, "3", 300, 49, 24, 10},
-    {1011, Kind::CheckBox, "4", 327, 49, 24, 10},
-    {1012, Kind::CheckBox, "5", 245, 65, 24, 10},
-    {1015, Kind::CheckBox, "8", 327, 65, 24, 10},
-    {1016, Kind::CheckBox, "9", 245, 81, 24, 10},
-    {1019, Kind::CheckBox, "12", 327, 81, 24, 10},
-    {1020, Kind::CheckBox, "13", 245, 97, 24, 10},
-    {1023, Kind::CheckBox, "16", 327, 97, 24, 10},
-    {1025, Kind::CheckBox, "Все", 361, 97, 24, 8},
-    {1026, Kind::Combo, "Скорость", 83, 135, 53, 13},
-    {1027, Kind::Combo, "Четность", 83, 151, 53, 13},
-    {1028, Kind::Combo, "Стоповых бит", 83, 167, 53, 13},
-    {1029, Kind::Combo, "Бит данных", 83, 183, 53, 13},
-    {1030, Kind::Edit, "Таймаут", 83, 199, 41, 13},
-    {1041, Kind::Combo, "Порт", 290, 135, 52, 13},
-    {1037, Kind::Combo, "Скорость", 290, 151, 52, 13},
-    {1038, Kind::Combo, "Четность", 290, 167, 52, 13},
-    {1039, Kind::Combo, "Стоповых бит", 290, 183, 52, 13},
-    {1040, Kind::Combo, "Бит данных", 290, 199, 52, 13},
-    {1036, Kind::Button, "Мониторинг", 420, 49, 84, 16},
-    {1034, Kind::Button, "Старт сети", 420, 73, 84, 16},
-    {1043, Kind::Button, "Таблица модемов", 420, 97, 84, 16},
-    {1042, Kind::Button, "Дополнительно", 420, 121, 84, 16},
-    {1033, Kind::Button, "Прочитать", 420, 180, 84, 16},
-    {1032, Kind::Button, "Записать", 420, 204, 84, 16},
-    {1035, Kind::Label, "...", 3, 224, 512, 8},
+    {IDC_TYPE_DESIGNATION, Kind::ReadOnlyEdit, "Тип", 83, 14, 110, 13},
+    {IDC_SERIAL_NUMBER, Kind::ReadOnlyEdit, "Серийный номер", 83, 31, 110, 13},
+    {IDC_MAC_ADDRESS, Kind::ReadOnlyEdit, "MAC-адрес", 83, 47, 110, 13},
+    {IDC_DEVICE_MODE, Kind::ReadOnlyEdit, "Режим работы", 83, 63, 110, 13},
+    {IDC_SOFTWARE_VERSION, Kind::ReadOnlyEdit, "Версия ПО", 83, 79, 110, 13},
+    {IDC_HARDWARE_VERSION, Kind::ReadOnlyEdit, "Версия АП", 83, 95, 110, 13},
+    {IDC_PAN_ID, Kind::Edit, "PAN ID", 255, 14, 48, 13},
+    {IDC_CHANNEL_1, Kind::CheckBox, "1", 245, 49, 24, 10},
+    {IDC_CHANNEL_2, Kind::CheckBox, "2", 273, 49, 24, 10},
+    {ChannelBoxId(3), Kind::CheckBox, "3", 300, 49, 24, 10},
+    {ChannelBoxId(4), Kind::CheckBox, "4", 327, 49, 24, 10},
+    {ChannelBoxId(5), Kind::CheckBox, "5", 245, 65, 24, 10},
+    {ChannelBoxId(8), Kind::CheckBox, "8", 327, 65, 24, 10},
+    {ChannelBoxId(9), Kind::CheckBox, "9", 245, 81, 24, 10},
+    {ChannelBoxId(12), Kind::CheckBox, "12", 327, 81, 24, 10},
+    {ChannelBoxId(13), Kind::CheckBox, "13", 245, 97, 24, 10},
+    {ChannelBoxId(16), Kind::CheckBox, "16", 327, 97, 24, 10},
+    {IDC_ALL_CHANNELS, Kind::CheckBox, "Все", 361, 97, 24, 8},
+    {IDC_MODEM_BAUD, Kind::Combo, "Скорость", 83, 135, 53, 13},
+    {IDC_MODEM_PARITY, Kind::Combo, "Четность", 83, 151, 53, 13},
+    {IDC_MODEM_STOP_BITS, Kind::Combo, "Стоповых бит", 83, 167, 53, 13},
+    {IDC_MODEM_DATA_BITS, Kind::Combo, "Бит данных", 83, 183, 53, 13},
+    {IDC_MODEM_TIMEOUT, Kind::Edit, "Таймаут", 83, 199, 41, 13},
+    {IDC_COM_PORT, Kind::Combo, "Порт", 290, 135, 52, 13},
+    {IDC_COM_BAUD, Kind::Combo, "Скорость", 290, 151, 52, 13},
+    {IDC_COM_PARITY, Kind::Combo, "Четность", 290, 167, 52, 13},
+    {IDC_COM_STOP_BITS, Kind::Combo, "Стоповых бит", 290, 183, 52, 13},
+    {IDC_COM_DATA_BITS, Kind::Combo, "Бит данных", 290, 199, 52, 13},
+    {IDC_MONITOR, Kind::Button, "Мониторинг", 420, 49, 84, 16},
+    {IDC_NET_START, Kind::Button, "Старт сети", 420, 73, 84, 16},
+    {IDC_INFO_TABLE, Kind::Button, "Таблица модемов", 420, 97, 84, 16},
+    {IDC_ADDONS, Kind::Button, "Дополнительно", 420, 121, 84, 16},
+    {IDC_READ, Kind::Button, "Прочитать", 420, 180, 84, 16},
+    {IDC_WRITE, Kind::Button, "Записать", 420, 204, 84, 16},
+    {IDC_STATUS, Kind::Label, "...", 3, 224, 512, 8},
 };
 
 QRect Pixels(const TemplateDialog& dlg, int x, int y, int cx, int cy) {
@@ -177,13 +178,15 @@ TEST_F(MainWindowTemplateTest, ComboBoxItemsInOrderAndModemInterfaceUnselected) 
   const struct {
     int id;
     QStringList items;
-  } lists[] = {{1026, speeds}, {1027, parities}, {1028, stopBits}, {1029, dataBits},
-               {1037, speeds}, {1038, parities}, {1039, stopBits}, {1040, dataBits}};
+  } lists[] = {{IDC_MODEM_BAUD, speeds},        {IDC_MODEM_PARITY, parities}, {IDC_MODEM_STOP_BITS, stopBits},
+               {IDC_MODEM_DATA_BITS, dataBits}, {IDC_COM_BAUD, speeds},       {IDC_COM_PARITY, parities},
+               {IDC_COM_STOP_BITS, stopBits},   {IDC_COM_DATA_BITS, dataBits}};
   for (const auto& list : lists) {
     SCOPED_TRACE(list.id);
     EXPECT_EQ(Items(m_dlg.ItemAs<QComboBox>(list.id)), list.items);
   }
-  for (int id : {1026, 1027, 1028, 1029}) EXPECT_EQ(ComboIndex(m_dlg, id), -1) << id;
+  for (int id : {IDC_MODEM_BAUD, IDC_MODEM_PARITY, IDC_MODEM_STOP_BITS, IDC_MODEM_DATA_BITS})
+    EXPECT_EQ(ComboIndex(m_dlg, id), -1) << id;
 }
 
 TEST_F(MainWindowTemplateTest, GroupFramesLabelsAndHiddenEventFields) {
@@ -195,12 +198,12 @@ TEST_F(MainWindowTemplateTest, GroupFramesLabelsAndHiddenEventFields) {
   for (QLabel* l : m_dlg.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) labels << l->text();
   EXPECT_TRUE(labels.contains("Частотные каналы"));
   EXPECT_TRUE(labels.contains("0-255 мс"));
-  for (int id : {1024, 1031}) {
+  for (int id : {IDC_LAST_START_EVENT, IDC_LAST_ERROR_EVENT}) {
     auto* field = m_dlg.ItemAs<QLineEdit>(id);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->isHidden());
     EXPECT_TRUE(field->isReadOnly());
-    EXPECT_EQ(field->geometry(), Pixels(m_dlg, 420, id == 1024 ? 14 : 31, 84, 13));
+    EXPECT_EQ(field->geometry(), Pixels(m_dlg, 420, id == IDC_LAST_START_EVENT ? 14 : 31, 84, 13));
   }
 }
 
@@ -222,7 +225,7 @@ TEST_F(MainWindowTemplateTest, NoVisibleControlsOverlap) {
   }
   // Labels wide enough for their text.
   for (QLabel* l : m_dlg.findChildren<QLabel*>()) {
-    if (l->objectName() != "1035") {
+    if (l->objectName() != QString::number(IDC_STATUS)) {
       EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
     }
   }

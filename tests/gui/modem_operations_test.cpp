@@ -19,6 +19,7 @@
 #include "session/session.h"
 #include "vesksim_process.h"
 #include "windows/vesk_addons_dlg.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -68,24 +69,24 @@ class ModemOperationsTest : public ::testing::Test {
   std::string StatePath() const { return m_home.Path() + "/com1.json"; }
   nlohmann::json State() const { return nlohmann::json::parse(ReadFileText(StatePath())); }
 
-  QString Status() { return ItemText(*m_dlg, 1035); }
-  bool ControlsEnabled() { return m_dlg->Item(1033)->isEnabled() && m_dlg->Item(1008)->isEnabled(); }
+  QString Status() { return ItemText(*m_dlg, IDC_STATUS); }
+  bool ControlsEnabled() { return m_dlg->Item(IDC_READ)->isEnabled() && m_dlg->Item(IDC_PAN_ID)->isEnabled(); }
   QLineEdit* Field(int id) { return m_dlg->ItemAs<QLineEdit>(id); }
 
   void Click(int id) { QTest::mouseClick(m_dlg->Item(id), Qt::LeftButton); }
 
   // "Прочитать", then wait for the end of the read (holding: controls back, reader busy).
   void ReadModem() {
-    Click(1033);
+    Click(IDC_READ);
     ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 10000)) << Status().toStdString();
   }
 
   // Replaces the PAN ID by typing, as a user: four Backspaces, then the digits.
   void TypePanId(const char* digits) {
-    Field(1008)->setFocus();
-    QTest::keyClick(Field(1008), Qt::Key_End);
-    for (int i = 0; i < 4; ++i) QTest::keyClick(Field(1008), Qt::Key_Backspace);
-    QTest::keyClicks(Field(1008), digits);
+    Field(IDC_PAN_ID)->setFocus();
+    QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_Backspace);
+    QTest::keyClicks(Field(IDC_PAN_ID), digits);
   }
 
   TempConfigHome m_home;
@@ -96,23 +97,23 @@ class ModemOperationsTest : public ::testing::Test {
 TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
   StartModem();
   ReadModem();
-  EXPECT_EQ(ItemText(*m_dlg, 1000), QString("100000001"));
-  EXPECT_EQ(ItemText(*m_dlg, 1001), QString("00:1b:c5:0c:60:00:00:01"));
-  EXPECT_EQ(ItemText(*m_dlg, 1007), QString("координатор"));
-  EXPECT_EQ(ItemText(*m_dlg, 1004), QString("1.4.2.17"));
-  EXPECT_EQ(ItemText(*m_dlg, 1005), QString("12"));
-  EXPECT_EQ(ItemText(*m_dlg, 1006), QString("VESK M-2.04.1.001"));
-  EXPECT_EQ(ItemText(*m_dlg, 1008), QString("1a2b"));
-  EXPECT_EQ(ItemText(*m_dlg, 1030), QString("10"));
-  EXPECT_EQ(ItemText(*m_dlg, 1026), QString("115200"));
-  EXPECT_EQ(ItemText(*m_dlg, 1027), QString("нет"));
-  EXPECT_EQ(ItemText(*m_dlg, 1028), QString("1"));
-  EXPECT_EQ(ItemText(*m_dlg, 1029), QString("8"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_SERIAL_NUMBER), QString("100000001"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MAC_ADDRESS), QString("00:1b:c5:0c:60:00:00:01"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_DEVICE_MODE), QString("координатор"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_SOFTWARE_VERSION), QString("1.4.2.17"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_HARDWARE_VERSION), QString("12"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_TYPE_DESIGNATION), QString("VESK M-2.04.1.001"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_PAN_ID), QString("1a2b"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MODEM_TIMEOUT), QString("10"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MODEM_BAUD), QString("115200"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MODEM_PARITY), QString("нет"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MODEM_STOP_BITS), QString("1"));
+  EXPECT_EQ(ItemText(*m_dlg, IDC_MODEM_DATA_BITS), QString("8"));
   for (QCheckBox* box : m_dlg->m_channelBox) EXPECT_TRUE(box->isChecked());
   EXPECT_FALSE(m_dlg->m_allChannelsBox->isChecked());
   EXPECT_EQ(m_dlg->m_channelMask, 0x7FFF800u);
   // The coordinator's serial number also in the bridge field of the network window.
-  EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(1000)->text(), QString("100000001"));
+  EXPECT_EQ(m_dlg->m_addons->ItemAs<QLineEdit>(IDC_BRIDGE_SN1)->text(), QString("100000001"));
   // Holding: the reading worker keeps the port (a second opener is refused).
   EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   EXPECT_EQ(m_dlg->m_session->m_readerRun, 1);
@@ -125,7 +126,7 @@ TEST_F(ModemOperationsTest, ReadFillsEveryFieldAndHoldsThePort) {
 TEST_F(ModemOperationsTest, ReadAfterThePulledAdapterOpensNothing) {
   StartModem();
   std::filesystem::create_symlink(m_home.Path() + "/ttyUSB7", m_home.Path() + "/veskConfig/dosdevices/COM1");
-  Click(1033);
+  Click(IDC_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == "Невозможно открыть порт COM1 / ошибка" && ControlsEnabled(); }, 10000))
       << Status().toStdString();
   EXPECT_EQ(m_sim.CountRequests("3C"), 0) << m_sim.Log();
@@ -152,12 +153,12 @@ TEST_F(ModemOperationsTest, KeepAliveRequestGoesOutWhileHolding) {
 TEST_F(ModemOperationsTest, ReadDuringASlowKeepAliveExchangeEndsTheLoopAndReadsAgain) {
   StartModem({"--delay-ms", "1700"});
   m_dlg->m_session->m_keepAliveSleeps = 1;
-  Click(1033);
+  Click(IDC_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
   // The keep-alive request has reached the modem; its answer is 1.7 s away.
   ASSERT_TRUE(WaitFor([&] { return m_sim.CountRequests(SERIAL_NUMBER_REQUEST) == 2; }, 10000)) << m_sim.Log();
-  StatusRecorder recorder(m_dlg->ItemAs<QLabel>(1035));
-  Click(1033);  // returns once the keep-alive loop has ended and the new reader has started
+  StatusRecorder recorder(m_dlg->ItemAs<QLabel>(IDC_STATUS));
+  Click(IDC_READ);  // returns once the keep-alive loop has ended and the new reader has started
   EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
   ASSERT_TRUE(WaitFor([&] { return Status() == READ_DONE && ControlsEnabled(); }, 60000)) << Status().toStdString();
   // The exchange's progress text while the button waited, then the new read (its first
@@ -181,7 +182,7 @@ TEST_F(ModemOperationsTest, WriteOfChangedPanIdReachesTheModem) {
   EXPECT_EQ(m_dlg->m_session->Info().m_panId, 0xBEEF);
   EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
   MessageBoxAnswerer answerer(QMessageBox::No);
-  Click(1032);
+  Click(IDC_WRITE);
   ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   EXPECT_EQ(Status(), QString("запись параметров завершена"));
   EXPECT_FALSE(answerer.Answered());  // the interface selections agree: no question
@@ -204,12 +205,12 @@ TEST_F(ModemOperationsTest, ProfileSavedLoadedAndWritten) {
   profile["panId"] = "beef";
   std::ofstream(path.toStdString()) << profile.dump(2);
   ASSERT_TRUE(m_dlg->LoadProfile(path));
-  EXPECT_EQ(Field(1008)->text(), QString("beef"));
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("beef"));
   EXPECT_EQ(m_dlg->m_session->Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
   EXPECT_EQ(m_dlg->m_session->Info().m_channelListState, STATE_KNOWN);
   EXPECT_EQ(State()["panId"], "1a2b");
   MessageBoxAnswerer answerer(QMessageBox::No);
-  Click(1032);
+  Click(IDC_WRITE);
   ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   EXPECT_EQ(Status(), QString("запись параметров завершена"));
   EXPECT_EQ(State()["panId"], "beef");
@@ -225,7 +226,7 @@ TEST_F(ModemOperationsTest, WriteRefusedByValidationSendsNothing) {
   m_dlg->m_session->StopWorkers();
   const std::string logBefore = m_sim.Log();
   MessageBoxAnswerer answerer(QMessageBox::Yes);
-  Click(1032);
+  Click(IDC_WRITE);
   ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   EXPECT_EQ(Status(), QString("ошибка в списке частотных диапазонов"));
   QTest::qWait(100);
@@ -239,7 +240,7 @@ TEST_F(ModemOperationsTest, NetStartAfterReadEndsKeepAliveFirst) {
   StartModem();
   ReadModem();
   EXPECT_EQ(m_dlg->m_session->m_readerIdle, 0);
-  Click(1034);  // runs on the UI thread: returns when NET START is done
+  Click(IDC_NET_START);  // runs on the UI thread: returns when NET START is done
   // The holder released the port before NET START opened it again (an open port would have
   // refused the second opening).
   EXPECT_EQ(Status(), QString("команда выполнена успешно"));
@@ -253,19 +254,19 @@ TEST_F(ModemOperationsTest, PortSettingsQuestionAfterWriteCopiesWithoutStoring) 
   StartModem();
   ReadModem();
   // The user stores a connection choice, then changes the modem's own interface speed.
-  auto* comBaud = m_dlg->ItemAs<QComboBox>(1037);
+  auto* comBaud = m_dlg->ItemAs<QComboBox>(IDC_COM_BAUD);
   comBaud->setFocus();
   QTest::keyClick(comBaud, Qt::Key_Home);
   QTest::keyClick(comBaud, Qt::Key_End);  // "115200" chosen by hand: stored
   const std::string storedBefore = m_home.RegistryFileBytes();
   ASSERT_NE(storedBefore.find("\"lastComSpeed\"=dword:00000007"), std::string::npos);
-  auto* modemBaud = m_dlg->ItemAs<QComboBox>(1026);
+  auto* modemBaud = m_dlg->ItemAs<QComboBox>(IDC_MODEM_BAUD);
   modemBaud->setFocus();
   QTest::keyClick(modemBaud, Qt::Key_Up);  // "38400"
   EXPECT_EQ(m_dlg->m_session->Info().m_portBaud, 64);
 
   MessageBoxAnswerer answerer(QMessageBox::Yes);
-  Click(1032);
+  Click(IDC_WRITE);
   ASSERT_TRUE(WaitFor([&] { return m_dlg->m_session->m_writerIdle == 1 && ControlsEnabled(); }, 10000));
   ASSERT_TRUE(answerer.Answered());
   EXPECT_EQ(answerer.Caption(), QString("Изменены параметры соединения"));

@@ -15,6 +15,7 @@
 #include "modem/modem_info.h"
 #include "session/session.h"
 #include "windows/vesk_addons_dlg.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -53,29 +54,29 @@ class ParameterFormTest : public ::testing::Test {
 };
 
 TEST_F(ParameterFormTest, TypingPanIdOnFreshWindowStoresItChanged) {
-  QTest::keyClicks(Field(1008), "1F");
-  EXPECT_EQ(Field(1008)->text(), QString("1F"));
+  QTest::keyClicks(Field(IDC_PAN_ID), "1F");
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("1F"));
   EXPECT_EQ(Info().m_panId, 0x1F);
   EXPECT_EQ(Info().m_panIdState, STATE_CHANGED);
 }
 
 TEST_F(ParameterFormTest, PanIdKeyFilterTakesOnlyHexDigitsUpToFour) {
-  QTest::keyClicks(Field(1008), "1g-2 z");
-  EXPECT_EQ(Field(1008)->text(), QString("12"));
-  QTest::keyClick(Field(1008), Qt::Key_3, Qt::KeypadModifier);
-  QTest::keyClicks(Field(1008), "ac");
-  EXPECT_EQ(Field(1008)->text(), QString("123a"));
+  QTest::keyClicks(Field(IDC_PAN_ID), "1g-2 z");
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("12"));
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_3, Qt::KeypadModifier);
+  QTest::keyClicks(Field(IDC_PAN_ID), "ac");
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("123a"));
   EXPECT_EQ(Info().m_panId, 0x123A);
   // A fifth character, and replacing a selection of the full field, are both discarded.
-  QTest::keyClicks(Field(1008), "b");
-  Field(1008)->selectAll();
-  QTest::keyClicks(Field(1008), "9");
-  EXPECT_EQ(Field(1008)->text(), QString("123a"));
+  QTest::keyClicks(Field(IDC_PAN_ID), "b");
+  Field(IDC_PAN_ID)->selectAll();
+  QTest::keyClicks(Field(IDC_PAN_ID), "9");
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("123a"));
   // Editing keys still pass.
-  QTest::keyClick(Field(1008), Qt::Key_End);
-  QTest::keyClick(Field(1008), Qt::Key_Left);
-  QTest::keyClick(Field(1008), Qt::Key_Delete);
-  EXPECT_EQ(Field(1008)->text(), QString("123"));
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_End);
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_Left);
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_Delete);
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("123"));
   EXPECT_EQ(Info().m_panId, 0x123);
 }
 
@@ -114,8 +115,8 @@ TEST_P(PanIdKeyLayoutTest, FilterDecidesOnTheKeyNotOnTheCharacter) {
   const LayoutKey& k = GetParam();
   const QString text = QString::fromUtf8(k.text);
   QKeyEvent press(QEvent::KeyPress, k.layoutKey, Qt::NoModifier, k.xkbKeycode, k.virtualKey, 0, text);
-  QApplication::sendEvent(Field(1008), &press);
-  EXPECT_EQ(Field(1008)->text(), k.passes ? text : QString());
+  QApplication::sendEvent(Field(IDC_PAN_ID), &press);
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), k.passes ? text : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PanIdKeyLayoutTest, ::testing::ValuesIn(LAYOUT_KEYS),
@@ -123,105 +124,105 @@ INSTANTIATE_TEST_SUITE_P(Keys, PanIdKeyLayoutTest, ::testing::ValuesIn(LAYOUT_KE
 
 TEST_F(ParameterFormTest, ReadPanIdShownAndEditedBackToKnown) {
   ShowReadRecord();
-  EXPECT_EQ(Field(1008)->text(), QString("00ab"));
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("00ab"));
   EXPECT_EQ(Info().m_panIdState, STATE_KNOWN);
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("чтение параметров завершено"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("чтение параметров завершено"));
 
-  Field(1008)->setFocus();
-  QTest::keyClick(Field(1008), Qt::Key_End);
-  QTest::keyClick(Field(1008), Qt::Key_Backspace);
+  Field(IDC_PAN_ID)->setFocus();
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_End);
+  QTest::keyClick(Field(IDC_PAN_ID), Qt::Key_Backspace);
   EXPECT_EQ(Info().m_panId, 0x0A);
   EXPECT_EQ(Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
-  QTest::keyClicks(Field(1008), "b");
+  QTest::keyClicks(Field(IDC_PAN_ID), "b");
   EXPECT_EQ(Info().m_panId, 0xAB);
   EXPECT_EQ(Info().m_panIdState, STATE_KNOWN);
   // Emptying stores 0 and marks it changed.
-  Field(1008)->clear();
+  Field(IDC_PAN_ID)->clear();
   EXPECT_EQ(Info().m_panId, 0);
   EXPECT_EQ(Info().m_panIdState, STATE_KNOWN | STATE_CHANGED);
 }
 
 TEST_F(ParameterFormTest, TimeoutCappedAt255AndDigitsOnly) {
-  QTest::keyClicks(Field(1030), "3x00");
-  EXPECT_EQ(Field(1030)->text(), QString("255"));
+  QTest::keyClicks(Field(IDC_MODEM_TIMEOUT), "3x00");
+  EXPECT_EQ(Field(IDC_MODEM_TIMEOUT)->text(), QString("255"));
   EXPECT_EQ(Info().m_portTimeout, 255);
   EXPECT_EQ(Info().m_portSettingsState, STATE_CHANGED);
-  Field(1030)->clear();
+  Field(IDC_MODEM_TIMEOUT)->clear();
   EXPECT_EQ(Info().m_portTimeout, 0);
-  QTest::keyClicks(Field(1030), "42");
+  QTest::keyClicks(Field(IDC_MODEM_TIMEOUT), "42");
   EXPECT_EQ(Info().m_portTimeout, 42);
 }
 
 TEST_F(ParameterFormTest, AllChannelsAndSingleBoxes) {
-  QTest::mouseClick(Box(1025), Qt::LeftButton);
+  QTest::mouseClick(Box(IDC_ALL_CHANNELS), Qt::LeftButton);
   EXPECT_EQ(Info().m_channelList, 0x7FFF800);
   EXPECT_EQ(m_dlg.m_channelMask, 0x7FFF800u);
   for (QCheckBox* box : m_dlg.m_channelBox) EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(Info().m_channelListState, STATE_CHANGED);
 
-  QTest::mouseClick(Box(1003), Qt::LeftButton);  // box "1" off: only bit 11 goes
+  QTest::mouseClick(Box(IDC_CHANNEL_1), Qt::LeftButton);  // box "1" off: only bit 11 goes
   EXPECT_EQ(Info().m_channelList, 0x7FFF000);
-  EXPECT_TRUE(Box(1025)->isChecked());
+  EXPECT_TRUE(Box(IDC_ALL_CHANNELS)->isChecked());
 
-  QTest::mouseClick(Box(1025), Qt::LeftButton);  // "Все" off: nothing left
+  QTest::mouseClick(Box(IDC_ALL_CHANNELS), Qt::LeftButton);  // "Все" off: nothing left
   EXPECT_EQ(Info().m_channelList, 0);
   for (QCheckBox* box : m_dlg.m_channelBox) EXPECT_FALSE(box->isChecked());
 }
 
 TEST_F(ParameterFormTest, SingleBoxOnFreshWindow) {
-  QTest::mouseClick(Box(1003), Qt::LeftButton);
+  QTest::mouseClick(Box(IDC_CHANNEL_1), Qt::LeftButton);
   EXPECT_EQ(Info().m_channelList, 0x800);
   EXPECT_EQ(Info().m_channelListState, STATE_CHANGED);
-  QTest::mouseClick(Box(1023), Qt::LeftButton);  // box "16" is bit 26
+  QTest::mouseClick(Box(ChannelBoxId(16)), Qt::LeftButton);  // box "16" is bit 26
   EXPECT_EQ(Info().m_channelList, 0x800 | 0x4000000);
 }
 
 TEST_F(ParameterFormTest, ChannelBoxesBackToReadValueGiveKnown) {
   ShowReadRecord();
-  EXPECT_TRUE(Box(1003)->isChecked());
-  EXPECT_TRUE(Box(1023)->isChecked());
-  EXPECT_FALSE(Box(1009)->isChecked());
-  EXPECT_FALSE(Box(1025)->isChecked());
-  QTest::mouseClick(Box(1009), Qt::LeftButton);
+  EXPECT_TRUE(Box(IDC_CHANNEL_1)->isChecked());
+  EXPECT_TRUE(Box(ChannelBoxId(16))->isChecked());
+  EXPECT_FALSE(Box(IDC_CHANNEL_2)->isChecked());
+  EXPECT_FALSE(Box(IDC_ALL_CHANNELS)->isChecked());
+  QTest::mouseClick(Box(IDC_CHANNEL_2), Qt::LeftButton);
   EXPECT_EQ(Info().m_channelListState, STATE_KNOWN | STATE_CHANGED);
-  QTest::mouseClick(Box(1009), Qt::LeftButton);
+  QTest::mouseClick(Box(IDC_CHANNEL_2), Qt::LeftButton);
   EXPECT_EQ(Info().m_channelListState, STATE_KNOWN);
 }
 
 TEST_F(ParameterFormTest, InterfaceChoicesStoreTheirCodes) {
-  Combo(1026)->setFocus();
-  QTest::keyClick(Combo(1026), Qt::Key_End);  // "115200"
-  EXPECT_EQ(Combo(1026)->currentText(), QString("115200"));
+  Combo(IDC_MODEM_BAUD)->setFocus();
+  QTest::keyClick(Combo(IDC_MODEM_BAUD), Qt::Key_End);  // "115200"
+  EXPECT_EQ(Combo(IDC_MODEM_BAUD)->currentText(), QString("115200"));
   EXPECT_EQ(Info().m_portBaud, 128);
-  QTest::keyClick(Combo(1026), Qt::Key_Home);  // "1200"
+  QTest::keyClick(Combo(IDC_MODEM_BAUD), Qt::Key_Home);  // "1200"
   EXPECT_EQ(Info().m_portBaud, 1);
-  QTest::keyClick(Combo(1027), Qt::Key_End);  // "нечет"
-  EXPECT_EQ(Combo(1027)->currentText(), QString("нечет"));
+  QTest::keyClick(Combo(IDC_MODEM_PARITY), Qt::Key_End);  // "нечет"
+  EXPECT_EQ(Combo(IDC_MODEM_PARITY)->currentText(), QString("нечет"));
   EXPECT_EQ(Info().m_portParity, 4);
-  QTest::keyClick(Combo(1028), Qt::Key_End);
+  QTest::keyClick(Combo(IDC_MODEM_STOP_BITS), Qt::Key_End);
   EXPECT_EQ(Info().m_portStopBits, 2);
-  QTest::keyClick(Combo(1029), Qt::Key_End);
+  QTest::keyClick(Combo(IDC_MODEM_DATA_BITS), Qt::Key_End);
   EXPECT_EQ(Info().m_portDataBits, 2);
   EXPECT_EQ(Info().m_portSettingsState, STATE_CHANGED);
 }
 
 TEST_F(ParameterFormTest, ReadDisplaySelectsWithoutHandlersAndKeepsStates) {
   ShowReadRecord();
-  EXPECT_EQ(ComboIndex(m_dlg, 1026), 7);
-  EXPECT_EQ(ComboIndex(m_dlg, 1027), 0);
-  EXPECT_EQ(ComboIndex(m_dlg, 1028), 0);
-  EXPECT_EQ(ComboIndex(m_dlg, 1029), 0);
-  EXPECT_EQ(Field(1030)->text(), QString("10"));
+  EXPECT_EQ(ComboIndex(m_dlg, IDC_MODEM_BAUD), 7);
+  EXPECT_EQ(ComboIndex(m_dlg, IDC_MODEM_PARITY), 0);
+  EXPECT_EQ(ComboIndex(m_dlg, IDC_MODEM_STOP_BITS), 0);
+  EXPECT_EQ(ComboIndex(m_dlg, IDC_MODEM_DATA_BITS), 0);
+  EXPECT_EQ(Field(IDC_MODEM_TIMEOUT)->text(), QString("10"));
   EXPECT_EQ(Info().m_portSettingsState, STATE_KNOWN);
   EXPECT_EQ(Info().m_channelListState, STATE_KNOWN);
-  EXPECT_EQ(Field(1000)->text(), QString("100000001"));
+  EXPECT_EQ(Field(IDC_SERIAL_NUMBER)->text(), QString("100000001"));
   // A coordinator's serial number also goes to the bridge's coordinator field.
-  QWidget* sn1 = m_dlg.m_addons->Item(1000);
+  QWidget* sn1 = m_dlg.m_addons->Item(IDC_BRIDGE_SN1);
   EXPECT_EQ(qobject_cast<QLineEdit*>(sn1)->text(), QString("100000001"));
   // Changing an interface value and back returns to exactly known.
-  QTest::keyClick(Combo(1026), Qt::Key_Home);
+  QTest::keyClick(Combo(IDC_MODEM_BAUD), Qt::Key_Home);
   EXPECT_EQ(Info().m_portSettingsState, STATE_KNOWN | STATE_CHANGED);
-  QTest::keyClick(Combo(1026), Qt::Key_End);
+  QTest::keyClick(Combo(IDC_MODEM_BAUD), Qt::Key_End);
   EXPECT_EQ(Info().m_portSettingsState, STATE_KNOWN);
 }
 
@@ -231,19 +232,19 @@ TEST_F(ParameterFormTest, FailedReadLeavesUnobtainedControlsAsTheyWere) {
   Info().Reset();
   Info().m_serialNumber = L"100000002";
   m_dlg.ShowDeviceInfo(1);
-  EXPECT_EQ(Field(1000)->text(), QString("100000002"));
-  EXPECT_EQ(Field(1008)->text(), QString("00ab"));
-  EXPECT_EQ(Field(1030)->text(), QString("10"));
-  EXPECT_EQ(ComboIndex(m_dlg, 1026), 7);
-  EXPECT_TRUE(Box(1003)->isChecked());
+  EXPECT_EQ(Field(IDC_SERIAL_NUMBER)->text(), QString("100000002"));
+  EXPECT_EQ(Field(IDC_PAN_ID)->text(), QString("00ab"));
+  EXPECT_EQ(Field(IDC_MODEM_TIMEOUT)->text(), QString("10"));
+  EXPECT_EQ(ComboIndex(m_dlg, IDC_MODEM_BAUD), 7);
+  EXPECT_TRUE(Box(IDC_CHANNEL_1)->isChecked());
   EXPECT_EQ(m_dlg.m_channelMask, 0x4000800u);
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("ошибка"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("ошибка"));
 }
 
 TEST_F(ParameterFormTest, PortSettingsDifferComparesTheFourPairs) {
   EXPECT_EQ(m_dlg.PortSettingsDiffer(), 1);  // modem lists unselected, connection lists set
-  const int modemIds[] = {1026, 1029, 1028, 1027};
-  const int connectionIds[] = {1037, 1040, 1039, 1038};
+  const int modemIds[] = {IDC_MODEM_BAUD, IDC_MODEM_DATA_BITS, IDC_MODEM_STOP_BITS, IDC_MODEM_PARITY};
+  const int connectionIds[] = {IDC_COM_BAUD, IDC_COM_DATA_BITS, IDC_COM_STOP_BITS, IDC_COM_PARITY};
   for (int i = 0; i < 4; ++i) Combo(modemIds[i])->setCurrentIndex(Combo(connectionIds[i])->currentIndex());
   for (int i = 0; i < 4; ++i) Combo(connectionIds[i])->setCurrentIndex(0);
   for (int i = 0; i < 4; ++i) Combo(modemIds[i])->setCurrentIndex(0);
@@ -268,13 +269,13 @@ class WriteResultTest : public ParameterFormTest, public ::testing::WithParamInt
 TEST_P(WriteResultTest, AsksOnDifferingSelectionsAndCopiesOnYes) {
   const WriteResultCase& c = GetParam();
   ShowReadRecord();
-  Combo(1026)->setCurrentIndex(3);
-  Combo(1027)->setCurrentIndex(2);
-  Combo(1028)->setCurrentIndex(1);
-  Combo(1029)->setCurrentIndex(1);
+  Combo(IDC_MODEM_BAUD)->setCurrentIndex(3);
+  Combo(IDC_MODEM_PARITY)->setCurrentIndex(2);
+  Combo(IDC_MODEM_STOP_BITS)->setCurrentIndex(1);
+  Combo(IDC_MODEM_DATA_BITS)->setCurrentIndex(1);
   const std::string storedBefore = m_home.RegistryFileBytes();
-  const int connectionBefore[] = {ComboIndex(m_dlg, 1037), ComboIndex(m_dlg, 1040), ComboIndex(m_dlg, 1039),
-                                  ComboIndex(m_dlg, 1038)};
+  const int connectionBefore[] = {ComboIndex(m_dlg, IDC_COM_BAUD), ComboIndex(m_dlg, IDC_COM_DATA_BITS),
+                                  ComboIndex(m_dlg, IDC_COM_STOP_BITS), ComboIndex(m_dlg, IDC_COM_PARITY)};
   m_dlg.m_session->Status().SetText(L"текст плана записи");
 
   MessageBoxAnswerer answerer(c.answer);
@@ -283,18 +284,18 @@ TEST_P(WriteResultTest, AsksOnDifferingSelectionsAndCopiesOnYes) {
   EXPECT_EQ(answerer.Caption(), QString("Изменены параметры соединения"));
   EXPECT_EQ(answerer.Text(),
             QString("Параметры порта устройства изменены.\r\nУстановить аналогичные параметры в программе?"));
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString::fromUtf8(c.status));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString::fromUtf8(c.status));
   if (c.copied) {
-    EXPECT_EQ(ComboIndex(m_dlg, 1037), 3);
-    EXPECT_EQ(ComboIndex(m_dlg, 1038), 2);
-    EXPECT_EQ(ComboIndex(m_dlg, 1039), 1);
-    EXPECT_EQ(ComboIndex(m_dlg, 1040), 1);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_BAUD), 3);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_PARITY), 2);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_STOP_BITS), 1);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_DATA_BITS), 1);
     EXPECT_EQ(m_dlg.PortSettingsDiffer(), 0);
   } else {
-    EXPECT_EQ(ComboIndex(m_dlg, 1037), connectionBefore[0]);
-    EXPECT_EQ(ComboIndex(m_dlg, 1040), connectionBefore[1]);
-    EXPECT_EQ(ComboIndex(m_dlg, 1039), connectionBefore[2]);
-    EXPECT_EQ(ComboIndex(m_dlg, 1038), connectionBefore[3]);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_BAUD), connectionBefore[0]);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_DATA_BITS), connectionBefore[1]);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_STOP_BITS), connectionBefore[2]);
+    EXPECT_EQ(ComboIndex(m_dlg, IDC_COM_PARITY), connectionBefore[3]);
   }
   EXPECT_EQ(m_home.RegistryFileBytes(), storedBefore);
 }
@@ -309,13 +310,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, WriteResultTest,
                          });
 
 TEST_F(ParameterFormTest, NoQuestionWhenSelectionsAgree) {
-  for (auto [modem, connection] : {std::pair{1026, 1037}, {1027, 1038}, {1028, 1039}, {1029, 1040}})
+  for (auto [modem, connection] : {std::pair{IDC_MODEM_BAUD, IDC_COM_BAUD},
+                                   {IDC_MODEM_PARITY, IDC_COM_PARITY},
+                                   {IDC_MODEM_STOP_BITS, IDC_COM_STOP_BITS},
+                                   {IDC_MODEM_DATA_BITS, IDC_COM_DATA_BITS}})
     Combo(modem)->setCurrentIndex(Combo(connection)->currentIndex());
   MessageBoxAnswerer answerer(QMessageBox::Yes);
   m_dlg.ShowWriteResult(0);
   QTest::qWait(50);
   EXPECT_FALSE(answerer.Answered());
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("запись параметров завершена"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("запись параметров завершена"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui_test_support.h"
 #include "modem/modem_info.h"
 #include "session/session.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(ProfileMenuTest, SavingNeedsARead) {
 // The modem's values as read, whatever the form holds now, in the format of veskctl's backup.
 TEST_F(ProfileMenuTest, SaveWritesWhatWasRead) {
   ShowReadRecord();
-  m_dlg.ItemAs<QLineEdit>(1008)->setText("beef");  // edited, not written
+  m_dlg.ItemAs<QLineEdit>(IDC_PAN_ID)->setText("beef");  // edited, not written
   ASSERT_EQ(Info().m_panId, 0xBEEF);
   m_chosen = Path("modem.json");
   MenuActions()[0]->trigger();
@@ -112,7 +113,7 @@ TEST_F(ProfileMenuTest, SaveWritesWhatWasRead) {
                  "softwareVersion": "1.4.2.17", "hardwareVersion": "12", "typeDesignation": "VESK M-2.04.1.001"},
     "panId": "00ab", "channels": [1, 16], "channelMask": 67110912,
     "uart": {"baud": 115200, "parity": "none", "stopBits": 1, "dataBits": 8, "timeoutMs": 10}})"));
-  EXPECT_EQ(ItemText(m_dlg, 1035), "профиль сохранен: " + m_chosen);
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), "профиль сохранен: " + m_chosen);
   EXPECT_EQ(Info().m_panId, 0xBEEF);  // the record keeps the edit
 }
 
@@ -133,7 +134,7 @@ TEST_F(ProfileMenuTest, SaveFailureSaysWhyAndLeavesNoFile) {
   EXPECT_TRUE(answerer.Text().startsWith("Профиль не сохранен: " + path + ": ")) << answerer.Text().toStdString();
   EXPECT_EQ(answerer.ButtonTexts(), QStringList{"ОК"});
   EXPECT_FALSE(std::filesystem::exists(path.toStdString()));
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("чтение параметров завершено"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("чтение параметров завершено"));
 }
 
 // Loading on a fresh window: every group changed, as if typed; nothing else in the record.
@@ -142,12 +143,12 @@ TEST_F(ProfileMenuTest, LoadFillsTheFormAsTypingWould) {
   WriteFile(m_chosen, BACKUP_PROFILE);
   MenuActions()[1]->trigger();
   EXPECT_EQ(m_asked, std::vector<bool>{false});
-  EXPECT_EQ(ItemText(m_dlg, 1008), QString("1a2b"));
-  EXPECT_EQ(ItemText(m_dlg, 1026), QString("9600"));
-  EXPECT_EQ(ItemText(m_dlg, 1027), QString("нечет"));
-  EXPECT_EQ(ItemText(m_dlg, 1028), QString("2"));
-  EXPECT_EQ(ItemText(m_dlg, 1029), QString("8"));
-  EXPECT_EQ(ItemText(m_dlg, 1030), QString("42"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_PAN_ID), QString("1a2b"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_BAUD), QString("9600"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_PARITY), QString("нечет"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_STOP_BITS), QString("2"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_DATA_BITS), QString("8"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_TIMEOUT), QString("42"));
   for (int k = 1; k <= CHANNEL_COUNT; ++k)
     EXPECT_EQ(m_dlg.m_channelBox[k - 1]->isChecked(), k == 1 || k == 2 || k == 12) << k;
   EXPECT_EQ(m_dlg.m_channelMask, 0x401800u);
@@ -163,8 +164,8 @@ TEST_F(ProfileMenuTest, LoadFillsTheFormAsTypingWould) {
   EXPECT_EQ(info.m_channelListState, STATE_CHANGED);
   EXPECT_EQ(info.m_portSettingsState, STATE_CHANGED);
   EXPECT_TRUE(info.m_serialNumber.empty());  // the identity is the modem's, not the file's
-  EXPECT_EQ(ItemText(m_dlg, 1000), QString());
-  EXPECT_EQ(ItemText(m_dlg, 1035), "профиль загружен в форму: " + m_chosen);
+  EXPECT_EQ(ItemText(m_dlg, IDC_SERIAL_NUMBER), QString());
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), "профиль загружен в форму: " + m_chosen);
 }
 
 // After a read, a group the profile gives as the modem has it stays unchanged, as typing the
@@ -178,7 +179,7 @@ TEST_F(ProfileMenuTest, LoadAfterReadMarksOnlyWhatDiffers) {
   EXPECT_EQ(Info().m_channelList, 0x2000);
   EXPECT_EQ(Info().m_channelListState, STATE_KNOWN | STATE_CHANGED);
   EXPECT_EQ(Info().m_portSettingsState, STATE_KNOWN);
-  EXPECT_EQ(ItemText(m_dlg, 1030), QString("10"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_MODEM_TIMEOUT), QString("10"));
 }
 
 struct BadProfile {
@@ -214,7 +215,7 @@ TEST_F(ProfileMenuTest, BadProfileSaysWhyAndChangesNothing) {
     EXPECT_EQ(Info().m_panId, 0xAB);
     EXPECT_EQ(Info().m_channelList, 0x800 | 0x4000000);
     EXPECT_EQ(Info().m_panIdState | Info().m_channelListState | Info().m_portSettingsState, STATE_KNOWN);
-    EXPECT_EQ(ItemText(m_dlg, 1008), QString("00ab"));
+    EXPECT_EQ(ItemText(m_dlg, IDC_PAN_ID), QString("00ab"));
   }
 }
 
@@ -239,7 +240,7 @@ TEST_F(ProfileMenuTest, NoFileChosenDoesNothing) {
   MenuActions()[0]->trigger();
   MenuActions()[1]->trigger();
   EXPECT_EQ(m_asked, (std::vector<bool>{true, false}));
-  EXPECT_EQ(ItemText(m_dlg, 1035), QString("чтение параметров завершено"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), QString("чтение параметров завершено"));
 }
 
 }  // namespace
