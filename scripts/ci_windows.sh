@@ -43,15 +43,8 @@ cmake --build "$win_build" --parallel 2 --target "${targets[@]}"
 
 step "unit tests under Wine"
 source scripts/wine_prefix.sh "$win_build/wineprefix"
-# A test that fails under Wine is run once more, alone, and the first failure stays in the log:
-# one test process was seen to end under Wine with no output at all (a pure logic test, passing
-# on its own), which is not yet understood. (The .reg store's two-writer test, seen failing
-# once too, had a cause in the store: a writer that edits many times in a row starved a
-# waiting one; it now waits while the file changes.)
-if ! timeout 1200 ctest --test-dir "$win_build" --output-on-failure --timeout 300 -j 2; then
-  echo "windows: some tests failed under Wine (above); running the failed ones once more, one at a time" >&2
-  timeout 600 ctest --test-dir "$win_build" --output-on-failure --timeout 300 --rerun-failed
-fi
+# Once, with no second chance: a test that fails under Wine fails the stage.
+timeout 1200 ctest --test-dir "$win_build" --output-on-failure --timeout 300 -j 2
 wine_prefix_stop
 
 step "Linux vesksim and veskctl"

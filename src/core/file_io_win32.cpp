@@ -98,6 +98,32 @@ HANDLE CreateTemporary(const std::wstring& target, std::wstring* temporary, DWOR
   return INVALID_HANDLE_VALUE;
 }
 
+// Puts the written temporary in the target's place. Replacing a file that somebody has open
+// fails for that moment with "access denied": Wine refuses to replace any open file, Windows
+// one opened without FILE_SHARE_DELETE (a virus scanner, an editor's preview). Readers hold
+// the file for one read, so the replace is tried again while the target stays a writable file,
+// for up to REPLACE_PATIENCE_MS; a read-only target or a folder fails at once.
+constexpr ULONGLONG REPLACE_PATIENCE_MS = 5000;
+constexpr DWORD REPLACE_RETRY_MS = 2;
+
+bool ReplaceTarget(const std::wstring& temporary, const std::wstring& target) {
+  const ULONGLONG deadline = GetTickCount64() + REPLACE_PATIENCE_MS;
+  for (;;) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+      return true;
+    const DWORD err = GetLastError();
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool heldOpen = (err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION) &&
+                          attributes != INVALID_FILE_ATTRIBUTES &&
+                          (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    if (!heldOpen || GetTickCount64() >= deadline) {
+      SetLastError(err);
+      return false;
+    }
+    Sleep(REPLACE_RETRY_MS);
+  }
+}
+
 }  // namespace
 
 FileReadResult ReadFileBounded(const std::string& path, size_t maxBytes, std::string* bytes, std::string* reason) {
@@ -151,8 +177,7 @@ bool WriteFileAtomicallyInPieces(const std::string& path,
       step(produce([&](std::string_view piece) { return file_io_detail::WriteWhole(piece, writeSome); })) &&
       step(FlushFileBuffers(file.Get()) != 0);
   const bool closed = step(file.Close());
-  if (!written || !closed ||
-      !step(MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)) {
+  if (!written || !closed || !step(ReplaceTarget(temporary, target))) {
     DeleteFileW(temporary.c_str());
     return Fail(reason, SystemReason(err));
   }
