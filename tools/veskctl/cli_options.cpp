@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
+#include "help_texts.h"
 #include "modem/modem_texts.h"
 #include "vesk_version.h"
 #include "output_format.h"
@@ -33,15 +34,15 @@ constexpr CommandInfo COMMANDS[] = {
 constexpr const char* VALUE_OPTIONS[] = {"-p",       "--port",      "--ports",     "-b",   "--baud",
                                          "--parity", "--data-bits", "--stop-bits", "--log"};
 
-constexpr const char* HELP_FOOTER = R"(
+constexpr const char* HELP_EXIT_STATUS = R"(
 Exit status:
   0  success (a write that finds nothing to change included)
   1  the modem operation failed; its text is the last line on stderr
   2  bad usage or an invalid value, found before any port is opened (nothing is sent)
   3  the port cannot be opened (the failure text, then the system's reason)
-  130, 143, 129, 131  stopped by Ctrl-C (SIGINT), SIGTERM, SIGHUP or SIGQUIT: every wait
-     ends at its next read, the port is closed with its settings restored; a second signal
-     ends veskctl at once (monitor --output takes SIGHUP to reopen its file)
+)";
+
+constexpr const char* HELP_ENVIRONMENT = R"(
   With several ports the worst status of them all.
 
 Environment:
@@ -49,18 +50,12 @@ Environment:
   Without them: the desktop tool's stored choices, else COM1 115200 8N1.
 
 Examples:
-  veskctl read                                      the modem on the default port
-  veskctl -p /dev/ttyUSB0 --json read               the same as one JSON object
-  veskctl backup modem.json                         everything read, as a profile
-  veskctl write --profile modem.json --dry-run      what a restore would change
-  veskctl -p COM3 -p COM4 write --profile site.json --any-modem
-  veskctl -p rfc2217://cabinet-7:2217 read          the modem behind a serial device server
-  veskctl probe                                     find the rate of a silent modem
-  veskctl table --svg map.svg                       the network map as a picture
-  veskctl table --format dot | dot -Tpng -o map.png the map drawn by Graphviz
-  veskctl monitor --seconds 60 --json               events for a minute, one JSON line each
-  veskctl monitor --output events.jsonl             events printed, and appended to a file
-  veskctl COMMAND --help                            the options of one command)";
+)";
+
+// The system's own parts (help_texts_*.cpp) between the common ones.
+std::string HelpFooter() {
+  return std::string(HELP_EXIT_STATUS) + help_texts::STOPPED + HELP_ENVIRONMENT + help_texts::EXAMPLES;
+}
 
 struct RawWrite {
   std::string panId, channels, baud, parity, stopBits, dataBits, timeout, profile;
@@ -215,11 +210,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     }
   }
 
-  CLI::App app{"veskctl: reads and configures a mesh radio modem over a serial line"};
+  // Named here, not after argv[0] (the path it was started by); options only with - and --,
+  // also on Windows, where CLI11 would take "/data/x.json" for an option "/data".
+  CLI::App app{"veskctl: reads and configures a mesh radio modem over a serial line", "veskctl"};
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   app.fallthrough();
   app.set_version_flag("--version", "veskctl " VESK_VERSION);
-  app.footer(HELP_FOOTER);
+  app.footer(HelpFooter());
 
   std::vector<std::string> portArgs, portList;
   std::string baud = defaults.baud, parity = defaults.parity;
