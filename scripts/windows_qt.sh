@@ -13,7 +13,7 @@ if [ ! -f "$VESK_QT_WIN_DIR/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     [ -f "$candidate/qt6-base-6.4.2-mingw64.tar.xz" ] && archive=$candidate/qt6-base-6.4.2-mingw64.tar.xz
   done
   if [ -z "$archive" ]; then
-    echo "Qt 6 for MinGW-w64 not found: set VESK_QT_WIN_DIR or VESK_QT_WIN_ARCHIVE" >&2
+    echo "Qt 6 for MinGW-w64 not found: set VESK_QT_WIN_DIR or VESK_QT_WIN_ARCHIVE, or build it with scripts/build_qt_mingw.sh" >&2
     return 1
   fi
   mkdir -p "$(dirname "$VESK_QT_WIN_DIR")"
