@@ -24,8 +24,9 @@ Parsed ParseAs(const char* program, std::vector<const char*> args) {
 }
 
 TEST(VeskctlHelpTest, UsageNamesVeskctlNotThePathItWasStartedBy) {
-  for (const char* program : {"veskctl", "/home/u/build/tools/veskctl/veskctl", "C:\\Program Files\\veskConfig\\bin\\veskctl.exe",
-                              "Z:\\build-win\\tools\\veskctl\\veskctl.exe"}) {
+  for (const char* program :
+       {"veskctl", "/home/u/build/tools/veskctl/veskctl", "C:\\Program Files\\veskConfig\\bin\\veskctl.exe",
+        "Z:\\build-win\\tools\\veskctl\\veskctl.exe"}) {
     const Parsed p = ParseAs(program, {"--help"});
     EXPECT_EQ(p.result.exitCode, 0) << program;
     EXPECT_NE(p.out.find("\nUsage: veskctl [OPTIONS] SUBCOMMAND\n"), std::string::npos) << program << "\n" << p.out;
@@ -33,14 +34,15 @@ TEST(VeskctlHelpTest, UsageNamesVeskctlNotThePathItWasStartedBy) {
     EXPECT_EQ(p.out.find("Program Files"), std::string::npos) << program;
     const Parsed command = ParseAs(program, {"backup", "--help"});
     EXPECT_NE(command.out.find("Usage: veskctl backup [OPTIONS] FILE"), std::string::npos) << program << "\n"
-                                                                                             << command.out;
+                                                                                           << command.out;
   }
 }
 
 TEST(VeskctlHelpTest, FooterHasThisSystemsStoppingAndExamplesWhole) {
   const Parsed p = ParseAs("veskctl", {"--help"});
-  const std::string stopped = std::string("  3  the port cannot be opened (the failure text, then the system's reason)\n") +
-                              help_texts::STOPPED + "\n  With several ports the worst status of them all.\n";
+  const std::string stopped =
+      std::string("  3  the port cannot be opened (the failure text, then the system's reason)\n") +
+      help_texts::STOPPED + "\n  With several ports the worst status of them all.\n";
   EXPECT_NE(p.out.find(stopped), std::string::npos) << p.out;
   EXPECT_NE(p.out.find(std::string("\nExamples:\n") + help_texts::EXAMPLES), std::string::npos) << p.out;
 }
@@ -61,7 +63,8 @@ TEST(VeskctlHelpTest, ArgumentsStartingWithSlashArePaths) {
   const std::vector<Case> cases = {
       {{"backup", "/no-such-folder-of-veskctl/x.json"},
        "не удаётся записать профиль /no-such-folder-of-veskctl/x.json: папка не существует\n"},
-      {{"write", "--profile", "/no-such-folder-of-veskctl/site.json"}, "--profile: /no-such-folder-of-veskctl/site.json: "},
+      {{"write", "--profile", "/no-such-folder-of-veskctl/site.json"},
+       "--profile: /no-such-folder-of-veskctl/site.json: "},
   };
   for (const Case& c : cases) {
     const Parsed p = ParseAs("veskctl", c.args);
