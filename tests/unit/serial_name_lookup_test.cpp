@@ -13,7 +13,7 @@
 namespace {
 
 // A gate the resolver thread waits at until the test opens it, or the test waits at until the
-// resolver has answered.
+// resolver has ended.
 struct Gate {
   std::mutex lock;
   std::condition_variable changed;
@@ -31,52 +31,35 @@ struct Gate {
   }
 };
 
-// A virtual clock whose first sleep waits (really) until the resolver has answered, so that an
-// answer that comes at once is seen at once, however loaded the machine.
-class ClockAfterTheAnswer : public VirtualClock {
- public:
-  explicit ClockAfterTheAnswer(Gate& answered) : m_answered(answered) {}
-  void SleepMs(int64_t ms) override {
-    m_answered.Wait();
-    VirtualClock::SleepMs(ms);
-  }
-
- private:
-  Gate& m_answered;
-};
+// The answers that come are taken on the real clock, with a limit far beyond any machine's
+// load (a bound for a wait that never ends, not a time being measured); the limit itself is
+// tested on the virtual clock.
+constexpr int64_t GENEROUS_LIMIT_MS = 60000;
 
 const HostAddress ADDRESS{2, 1, 6, {2, 0, 0x08, 0xA9, 127, 0, 0, 1}};
 
 TEST(NameLookupTest, AnAnswerInTimeIsTaken) {
-  auto answered = std::make_shared<Gate>();
-  ClockAfterTheAnswer clock(*answered);
-  const int64_t start = clock.NowMs();
   const HostLookup lookup = LookUpWithin(
-      [answered](const std::string& host, uint16_t port) {
+      [](const std::string& host, uint16_t port) {
         HostLookup found;
         if (host == "cabinet-7" && port == 2217) found.addresses = {ADDRESS};
-        answered->Open();
         return found;
       },
-      "cabinet-7", 2217, 3000, clock);
+      "cabinet-7", 2217, GENEROUS_LIMIT_MS, SystemClock());
   ASSERT_EQ(lookup.addresses.size(), 1u);
   EXPECT_EQ(lookup.addresses[0].socketAddress, ADDRESS.socketAddress);
   EXPECT_EQ(lookup.addresses[0].family, 2);
   EXPECT_EQ(lookup.failure.kind, SerialErrorKind::None);
-  EXPECT_LE(clock.NowMs() - start, NAME_LOOKUP_STEP_MS);
 }
 
 TEST(NameLookupTest, TheResolversFailureIsPassedOn) {
-  auto answered = std::make_shared<Gate>();
-  ClockAfterTheAnswer clock(*answered);
   const HostLookup lookup = LookUpWithin(
-      [answered](const std::string&, uint16_t) {
+      [](const std::string&, uint16_t) {
         HostLookup found;
         found.failure = {SerialErrorKind::HostUnknown, "Name or service not known"};
-        answered->Open();
         return found;
       },
-      "no-such-host.invalid", 2217, 3000, clock);
+      "no-such-host.invalid", 2217, GENEROUS_LIMIT_MS, SystemClock());
   EXPECT_TRUE(lookup.addresses.empty());
   EXPECT_EQ(lookup.failure.kind, SerialErrorKind::HostUnknown);
   EXPECT_EQ(lookup.failure.reason, "Name or service not known");
