@@ -1,9 +1,11 @@
 // The main window's operations on the modem: the reading and writing workers, network start,
-// and the main window's part of the control states.
+// what each shows, and the main window's part of the control states.
 #include <QCheckBox>
-#include <QLineEdit>
 
+#include "app/app_texts.h"
+#include "app/parameter_form.h"
 #include "app/veskconfig_dlg.h"
+#include "app/window_shelf.h"
 #include "core/status_line.h"
 #include "modem/modem_client.h"
 #include "modem/modem_info.h"
@@ -12,6 +14,8 @@
 #include "resources/resource_ids.h"
 #include "session/port_lease.h"
 #include "session/session.h"
+#include "ui/message_box.h"
+#include "windows/vesk_addons_dlg.h"
 
 namespace {
 
@@ -29,15 +33,34 @@ constexpr int FIELDS_SWITCHED[] = {
 
 void CveskConfigDlg::SetOperationControlsEnabled(bool enable) {
   for (int id : BUTTONS_SWITCHED) Item(id)->setEnabled(enable);
-  for (QCheckBox* box : m_channelBox) box->setEnabled(enable);
+  for (QCheckBox* box : m_form->ChannelBoxes()) box->setEnabled(enable);
   for (int id : FIELDS_SWITCHED) Item(id)->setEnabled(enable);
 }
 
-void CveskConfigDlg::ShowNetStartResult(int result) {
+void CveskConfigDlg::ShowDeviceInfo(int result) {
   RunOnUi([this, result] {
     const ModemInfo& info = m_session->Info();
-    ItemAs<QLineEdit>(IDC_LAST_START_EVENT)->setText(QString::fromStdWString(info.m_lastStartEvent));
-    ItemAs<QLineEdit>(IDC_LAST_ERROR_EVENT)->setText(QString::fromStdWString(info.m_lastErrorEvent));
+    m_form->ShowDevice(info);
+    if (m_shelf->m_addons && info.m_deviceMode == DeviceMode::COORDINATOR)
+      m_shelf->m_addons->SetBridgeCoordinator(info.m_serialNumber);
+    if (result == 0) m_session->Status().SetText(operation_texts::READ_DONE);
+  });
+}
+
+void CveskConfigDlg::ShowWriteResult(int result) {
+  RunOnUi([this, result] {
+    if (result == 0) m_session->Status().SetText(operation_texts::WRITE_DONE);
+    if (PortSettingsDiffer() != 1) return;
+    if (!AskYesNo(this, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION)) return;
+    m_form->CopyInterfaceToConnection();
+  });
+}
+
+int CveskConfigDlg::PortSettingsDiffer() { return m_form->PortSettingsDiffer(); }
+
+void CveskConfigDlg::ShowNetStartResult(int result) {
+  RunOnUi([this, result] {
+    m_form->ShowEvents(m_session->Info());
     if (result == 0) m_session->Status().SetText(operation_texts::COMMAND_DONE);
   });
 }

@@ -1,23 +1,18 @@
-// The parameter form of the main window: showing the record, editing it with change
-// marks, the report of a write and the key filter of the PAN ID field.
+#include "app/parameter_form.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/app_texts.h"
 #include "app/form_codes.h"
-#include "ui/message_box.h"
-#include "app/veskconfig_dlg.h"
-#include "core/status_line.h"
 #include "modem/channel_mask.h"
 #include "modem/modem_info.h"
 #include "modem/modem_texts.h"
-#include "modem/operation_texts.h"
 #include "profile/write_plan.h"
 #include "protocol/interface_codes.h"
 #include "resources/resource_ids.h"
 #include "session/session.h"
-#include "windows/vesk_addons_dlg.h"
+#include "ui/template_dialog.h"
 
 namespace {
 
@@ -58,26 +53,43 @@ bool IsPanIdDigitKey(int key) {
 
 }  // namespace
 
-void CveskConfigDlg::ShowDeviceInfo(int result) {
-  RunOnUi([this, result] {
-    const ModemInfo& info = m_session->Info();
-    SetFieldText(this, IDC_SERIAL_NUMBER, info.m_serialNumber);
-    SetFieldText(this, IDC_MAC_ADDRESS, info.m_macAddress);
-    SetFieldText(this, IDC_DEVICE_MODE, DeviceModeText(info.m_deviceMode));
-    if (m_addons && info.m_deviceMode == DeviceMode::COORDINATOR) m_addons->SetBridgeCoordinator(info.m_serialNumber);
-    SetFieldText(this, IDC_SOFTWARE_VERSION, info.m_softwareVersion);
-    SetFieldText(this, IDC_HARDWARE_VERSION, info.m_hardwareVersion);
-    SetFieldText(this, IDC_LAST_START_EVENT, info.m_lastStartEvent);
-    SetFieldText(this, IDC_LAST_ERROR_EVENT, info.m_lastErrorEvent);
-    SetFieldText(this, IDC_TYPE_DESIGNATION, info.m_typeDesignation);
-    ShowValues(KnownValues(info));
-    if (result == 0) m_session->Status().SetText(operation_texts::READ_DONE);
-  });
+ParameterForm::ParameterForm(TemplateDialog& window, Session& session) : m_window(window), m_session(session) {
+  for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1] = window.ItemAs<QCheckBox>(ChannelBoxId(k));
+  m_allChannelsBox = window.ItemAs<QCheckBox>(IDC_ALL_CHANNELS);
 }
 
-void CveskConfigDlg::ShowValues(const WriteValues& values) {
-  if (values.panId) SetFieldText(this, IDC_PAN_ID, FormatPanId(*values.panId));
-  if (values.timeoutMs) SetFieldText(this, IDC_MODEM_TIMEOUT, FormatTimeout(*values.timeoutMs));
+void ParameterForm::ConnectControls() {
+  for (int k = 1; k <= CHANNEL_COUNT; ++k)
+    QObject::connect(m_channelBox[k - 1], &QCheckBox::clicked, &m_window, [this, k] { OnChannelBoxClicked(k); });
+  QObject::connect(m_allChannelsBox, &QCheckBox::clicked, &m_window, [this] { OnAllChannelsClicked(); });
+  for (int id : {IDC_MODEM_BAUD, IDC_MODEM_PARITY, IDC_MODEM_STOP_BITS, IDC_MODEM_DATA_BITS})
+    QObject::connect(m_window.ItemAs<QComboBox>(id), &QComboBox::activated, &m_window,
+                     [this, id] { OnModemInterfaceSelected(id); });
+  QObject::connect(m_window.ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT), &QLineEdit::textChanged, &m_window,
+                   [this] { OnTimeoutChanged(); });
+  QObject::connect(m_window.ItemAs<QLineEdit>(IDC_PAN_ID), &QLineEdit::textChanged, &m_window,
+                   [this] { OnPanIdChanged(); });
+}
+
+void ParameterForm::ShowDevice(const ModemInfo& info) {
+  SetFieldText(&m_window, IDC_SERIAL_NUMBER, info.m_serialNumber);
+  SetFieldText(&m_window, IDC_MAC_ADDRESS, info.m_macAddress);
+  SetFieldText(&m_window, IDC_DEVICE_MODE, DeviceModeText(info.m_deviceMode));
+  SetFieldText(&m_window, IDC_SOFTWARE_VERSION, info.m_softwareVersion);
+  SetFieldText(&m_window, IDC_HARDWARE_VERSION, info.m_hardwareVersion);
+  ShowEvents(info);
+  SetFieldText(&m_window, IDC_TYPE_DESIGNATION, info.m_typeDesignation);
+  ShowValues(KnownValues(info));
+}
+
+void ParameterForm::ShowEvents(const ModemInfo& info) {
+  SetFieldText(&m_window, IDC_LAST_START_EVENT, info.m_lastStartEvent);
+  SetFieldText(&m_window, IDC_LAST_ERROR_EVENT, info.m_lastErrorEvent);
+}
+
+void ParameterForm::ShowValues(const WriteValues& values) {
+  if (values.panId) SetFieldText(&m_window, IDC_PAN_ID, FormatPanId(*values.panId));
+  if (values.timeoutMs) SetFieldText(&m_window, IDC_MODEM_TIMEOUT, FormatTimeout(*values.timeoutMs));
   const struct {
     int listId;
     const std::optional<int32_t>& code;
@@ -89,69 +101,65 @@ void CveskConfigDlg::ShowValues(const WriteValues& values) {
       {IDC_MODEM_DATA_BITS, values.dataBitsCode, IndexOfDataBitsCode},
   };
   for (const auto& list : lists)
-    if (list.code) SelectIndex(ItemAs<QComboBox>(list.listId), list.indexOf(*list.code));
+    if (list.code) SelectIndex(m_window.ItemAs<QComboBox>(list.listId), list.indexOf(*list.code));
   if (values.channelMask) {
     m_channelMask = static_cast<uint32_t>(*values.channelMask);
     for (int k = 1; k <= CHANNEL_COUNT; ++k) m_channelBox[k - 1]->setChecked(m_channelMask & ChannelBit(k));
   }
 }
 
-void CveskConfigDlg::ShowWriteResult(int result) {
-  RunOnUi([this, result] {
-    if (result == 0) m_session->Status().SetText(operation_texts::WRITE_DONE);
-    if (PortSettingsDiffer() != 1) return;
-    if (!AskYesNo(this, app_texts::PORT_SETTINGS_CAPTION, app_texts::PORT_SETTINGS_QUESTION)) return;
-    // Selections by the program: nothing is stored as the last connection choice.
-    for (const ListPair& pair : INTERFACE_PAIRS)
-      ItemAs<QComboBox>(pair.connectionList)->setCurrentIndex(ItemAs<QComboBox>(pair.modemList)->currentIndex());
-  });
+void ParameterForm::CopyInterfaceToConnection() {
+  for (const ListPair& pair : INTERFACE_PAIRS)
+    m_window.ItemAs<QComboBox>(pair.connectionList)
+        ->setCurrentIndex(m_window.ItemAs<QComboBox>(pair.modemList)->currentIndex());
 }
 
-int CveskConfigDlg::PortSettingsDiffer() {
+int ParameterForm::PortSettingsDiffer() const {
   for (const ListPair& pair : INTERFACE_PAIRS)
-    if (ItemAs<QComboBox>(pair.modemList)->currentIndex() != ItemAs<QComboBox>(pair.connectionList)->currentIndex())
+    if (m_window.ItemAs<QComboBox>(pair.modemList)->currentIndex() !=
+        m_window.ItemAs<QComboBox>(pair.connectionList)->currentIndex())
       return 1;
   return 0;
 }
 
-void CveskConfigDlg::OnChannelBoxClicked(int k) {
+void ParameterForm::OnChannelBoxClicked(int k) {
   if (m_channelBox[k - 1]->isChecked())
     m_channelMask |= ChannelBit(k);
   else
     m_channelMask &= ~ChannelBit(k);
-  m_session->Info().m_channelList = static_cast<int32_t>(m_channelMask);
-  m_session->Info().MarkChannelListEdited();
+  m_session.Info().m_channelList = static_cast<int32_t>(m_channelMask);
+  m_session.Info().MarkChannelListEdited();
 }
 
-void CveskConfigDlg::OnAllChannelsClicked() {
+void ParameterForm::OnAllChannelsClicked() {
   const bool all = m_allChannelsBox->isChecked();
   for (QCheckBox* box : m_channelBox) box->setChecked(all);
   m_channelMask = all ? CHANNEL_MASK_ALL : 0;
-  m_session->Info().m_channelList = static_cast<int32_t>(m_channelMask);
-  m_session->Info().MarkChannelListEdited();
+  m_session.Info().m_channelList = static_cast<int32_t>(m_channelMask);
+  m_session.Info().MarkChannelListEdited();
 }
 
-void CveskConfigDlg::OnTimeoutChanged() {
-  auto* field = ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT);
+void ParameterForm::OnTimeoutChanged() {
+  auto* field = m_window.ItemAs<QLineEdit>(IDC_MODEM_TIMEOUT);
   int32_t value = LeadingDecimal(field->text().toStdWString());
   if (value > PORT_TIMEOUT_MAX) {
     value = PORT_TIMEOUT_MAX;
     field->setText(QString::number(value));
   }
-  ModemInfo& info = m_session->Info();
+  ModemInfo& info = m_session.Info();
   info.m_portTimeout = value;
   info.MarkPortSettingsEdited();
 }
 
-void CveskConfigDlg::OnPanIdChanged() {
-  ModemInfo& info = m_session->Info();
-  info.m_panId = LeadingHex16(ItemAs<QLineEdit>(IDC_PAN_ID)->text().toStdWString());
+void ParameterForm::OnPanIdChanged() {
+  ModemInfo& info = m_session.Info();
+  info.m_panId = LeadingHex16(m_window.ItemAs<QLineEdit>(IDC_PAN_ID)->text().toStdWString());
   info.MarkPanIdEdited();
 }
 
-void CveskConfigDlg::OnModemInterfaceSelected(int listId) {
-  const int index = ItemAs<QComboBox>(listId)->currentIndex();
-  ModemInfo& info = m_session->Info();
+void ParameterForm::OnModemInterfaceSelected(int listId) {
+  const int index = m_window.ItemAs<QComboBox>(listId)->currentIndex();
+  ModemInfo& info = m_session.Info();
   auto storeIfCode = [](int32_t& member, int32_t code) {
     if (code != NO_CODE) member = code;
   };
@@ -165,7 +173,7 @@ void CveskConfigDlg::OnModemInterfaceSelected(int listId) {
   info.MarkPortSettingsEdited();
 }
 
-bool CveskConfigDlg::FilterPanIdKey(int key) {
-  if (ItemAs<QLineEdit>(IDC_PAN_ID)->text().size() == PAN_ID_DIGITS) return !IsPanIdEditingKey(key);
+bool ParameterForm::FilterPanIdKey(int key) const {
+  if (m_window.ItemAs<QLineEdit>(IDC_PAN_ID)->text().size() == PAN_ID_DIGITS) return !IsPanIdEditingKey(key);
   return !(IsPanIdDigitKey(key) || IsPanIdEditingKey(key));
 }

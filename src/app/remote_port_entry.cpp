@@ -1,20 +1,21 @@
-// The network ports of the port list: the ports used before, offered after the COM ports,
-// and the last entry "Сетевой порт…", whose dialog takes the address of a new one.
+// The connection panel's network ports: the ports used before, offered after the COM ports in
+// the port list, and the last entry "Сетевой порт…", whose dialog takes the address of a new one.
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QVariant>
 #include <algorithm>
 
 #include "app/app_texts.h"
+#include "app/connection_panel.h"
 #include "app/port_tool_tip.h"
 #include "app/qt_combo_list.h"
 #include "app/remote_port_dlg.h"
-#include "app/veskconfig_dlg.h"
 #include "core/text_convert.h"
 #include "resources/resource_ids.h"
 #include "serial/port_address.h"
 #include "settings/remote_port_choices.h"
 #include "ui/message_box.h"
+#include "ui/template_dialog.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ std::optional<RemotePortAddress> AddressOf(const QString& name) {
 
 }  // namespace
 
-bool CveskConfigDlg::IsRemotePortEntry(int index) const {
+bool ConnectionPanel::IsRemotePortEntry(int index) const {
   return index >= 0 && m_portCombo->itemData(index, ENTRY_ROLE).toBool();
 }
 
-void CveskConfigDlg::AddRemotePortItems(const QString& chosen) {
-  std::vector<std::wstring> names = LoadRemotePortChoices(*m_registry).used;
+void ConnectionPanel::AddRemotePortItems(const QString& chosen) {
+  std::vector<std::wstring> names = LoadRemotePortChoices(Store()).used;
   // A port typed in this run stays offered even where the store could not be written.
   if (AddressOf(chosen) && std::find(names.begin(), names.end(), chosen.toStdWString()) == names.end())
     names.insert(names.begin(), chosen.toStdWString());
@@ -54,24 +55,23 @@ void CveskConfigDlg::AddRemotePortItems(const QString& chosen) {
   NotePortChoice();
 }
 
-void CveskConfigDlg::NotePortChoice() {
+void ConnectionPanel::NotePortChoice() {
   const int index = m_portCombo->currentIndex();
   if (!IsRemotePortEntry(index)) m_chosenPort = index < 0 ? QString() : m_portCombo->itemText(index);
 }
 
-void CveskConfigDlg::OnPortActivated(int index) {
-  if (!m_registry) m_registry = MakeSystemRegistry();
+void ConnectionPanel::OnPortActivated(int index) {
   if (!IsRemotePortEntry(index)) {
     NotePortChoice();
     if (AddressOf(m_chosenPort)) {
-      (void)StoreRemotePortChoice(*m_registry, m_chosenPort.toStdWString());
+      (void)StoreRemotePortChoice(Store(), m_chosenPort.toStdWString());
     } else {
-      StoreConnectionChoice(IDC_COM_PORT);
-      (void)ClearLastRemotePort(*m_registry);
+      StoreChoice(IDC_COM_PORT);
+      (void)ClearLastRemotePort(Store());
     }
     return;
   }
-  RemotePortDlg dialog(AddressOf(m_chosenPort) ? m_chosenPort : QString(), this);
+  RemotePortDlg dialog(AddressOf(m_chosenPort) ? m_chosenPort : QString(), &m_window);
   if (dialog.exec() != QDialog::Accepted || !ChooseRemotePort(dialog.Name())) {
     // Nothing chosen: the port chosen before stays.
     const QSignalBlocker blocker(m_portCombo);
@@ -80,15 +80,14 @@ void CveskConfigDlg::OnPortActivated(int index) {
   }
 }
 
-bool CveskConfigDlg::ChooseRemotePort(const QString& typed) {
+bool ConnectionPanel::ChooseRemotePort(const QString& typed) {
   if (!AddressOf(typed)) {
-    ShowMessage(this, app_texts::REMOTE_PORT_CAPTION,
+    ShowMessage(&m_window, app_texts::REMOTE_PORT_CAPTION,
                 app_texts::REMOTE_PORT_MALFORMED_PREFIX + (L"«" + typed.toStdWString() + L"»") +
                     app_texts::REMOTE_PORT_MALFORMED_SUFFIX);
     return false;
   }
-  if (!m_registry) m_registry = MakeSystemRegistry();
-  (void)StoreRemotePortChoice(*m_registry, typed.toStdWString());
+  (void)StoreRemotePortChoice(Store(), typed.toStdWString());
   RefillPortList(typed);
   return true;
 }

@@ -2,8 +2,8 @@
 
 class QString;
 
-// What a secondary window asks of the others. The main window, which owns the windows and the
-// flags that bring them back when it is restored, answers.
+// What a secondary window asks of the others. The main window's shelf of windows, which owns
+// the windows and the flags that bring them back when the main window is restored, answers.
 class WindowLinks {
  public:
   virtual ~WindowLinks() = default;

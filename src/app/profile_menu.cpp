@@ -1,15 +1,11 @@
-// The window menu's profile entries: saving what was read from the modem to a file, and loading
-// a saved profile into the form. The file is the JSON profile of veskctl's backup and
-// write --profile. Loading sends nothing to the modem: it fills the form the way typing and
-// clicking would, so that "Записать" writes the loaded groups.
-#include <QCheckBox>
-#include <QComboBox>
+#include "app/profile_menu.h"
+
+#include <QAction>
 #include <QFileDialog>
-#include <QLineEdit>
+#include <QMenu>
 
 #include "app/app_texts.h"
-#include "app/form_codes.h"
-#include "app/veskconfig_dlg.h"
+#include "app/parameter_form.h"
 #include "core/file_io.h"
 #include "core/status_line.h"
 #include "core/text_convert.h"
@@ -22,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "session/session.h"
 #include "ui/message_box.h"
+#include "ui/template_dialog.h"
 
 namespace {
 
@@ -68,14 +65,33 @@ std::wstring WithoutOptionName(const std::wstring& message) {
 
 }  // namespace
 
-bool CveskConfigDlg::HasReadSettings() {
-  const ModemInfo& info = m_session->Info();
+ProfileMenu::ProfileMenu(TemplateDialog& window, Session& session, ParameterForm& form)
+    : m_window(window), m_session(session), m_form(form) {
+  m_chooseFile = [this](bool forSaving) { return ChooseFile(forSaving); };
+}
+
+void ProfileMenu::AddEntries(QMenu& menu) {
+  m_saveAction = menu.addAction(QString::fromWCharArray(app_texts::MENU_SAVE_PROFILE));
+  QObject::connect(m_saveAction, &QAction::triggered, &m_window, [this] {
+    const QString path = m_chooseFile(true);
+    if (!path.isEmpty()) Save(path);
+  });
+  m_loadAction = menu.addAction(QString::fromWCharArray(app_texts::MENU_LOAD_PROFILE));
+  QObject::connect(m_loadAction, &QAction::triggered, &m_window, [this] {
+    const QString path = m_chooseFile(false);
+    if (!path.isEmpty()) Load(path);
+  });
+  QObject::connect(&menu, &QMenu::aboutToShow, &m_window, [this] { UpdateEntries(); });
+}
+
+bool ProfileMenu::HasReadSettings() const {
+  const ModemInfo& info = m_session.Info();
   return Known(info.m_panIdState) || Known(info.m_channelListState) || Known(info.m_portSettingsState);
 }
 
-QString CveskConfigDlg::ChooseProfileFile(bool forSaving) {
-  QFileDialog dialog(
-      this, QString::fromWCharArray(forSaving ? app_texts::PROFILE_SAVE_CAPTION : app_texts::PROFILE_LOAD_CAPTION));
+QString ProfileMenu::ChooseFile(bool forSaving) {
+  QFileDialog dialog(&m_window, QString::fromWCharArray(forSaving ? app_texts::PROFILE_SAVE_CAPTION
+                                                                  : app_texts::PROFILE_LOAD_CAPTION));
   dialog.setNameFilter(QString::fromWCharArray(app_texts::PROFILE_FILE_FILTER));
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -84,54 +100,40 @@ QString CveskConfigDlg::ChooseProfileFile(bool forSaving) {
   return dialog.selectedFiles().first();
 }
 
-void CveskConfigDlg::OnSaveProfile() {
-  const QString path = m_chooseProfileFile(true);
-  if (!path.isEmpty()) SaveProfile(path);
-}
-
-void CveskConfigDlg::OnLoadProfile() {
-  const QString path = m_chooseProfileFile(false);
-  if (!path.isEmpty()) LoadProfile(path);
-}
-
-bool CveskConfigDlg::SaveProfile(const QString& path) {
-  const std::string text = ProfileText(AsRead(m_session->Info()));
+bool ProfileMenu::Save(const QString& path) {
+  const std::string text = ProfileText(AsRead(m_session.Info()));
   std::string reason;
   if (!WriteFileAtomically(path.toStdString(), text, &reason)) {
-    ShowMessage(this, app_texts::PROFILE_BOX_CAPTION,
+    ShowMessage(&m_window, app_texts::PROFILE_BOX_CAPTION,
                 app_texts::PROFILE_SAVE_FAILED + path.toStdWString() + L": " + FromUtf8(reason));
     return false;
   }
-  m_session->Status().SetText(app_texts::PROFILE_SAVED_PREFIX + path.toStdWString());
+  m_session.Status().SetText(app_texts::PROFILE_SAVED_PREFIX + path.toStdWString());
   return true;
 }
 
-bool CveskConfigDlg::LoadProfile(const QString& path) {
+bool ProfileMenu::Load(const QString& path) {
   WriteValues values;
   try {
     values = ParseProfile(ReadProfileText(path));
     if (values.channelMask && (static_cast<uint32_t>(*values.channelMask) & ~CHANNEL_MASK_ALL))
       throw ValueError(std::wstring(L"\"channelMask\": ") + modem_texts::INVALID_CHANNEL_LIST);
   } catch (const ValueError& e) {
-    ShowMessage(this, app_texts::PROFILE_BOX_CAPTION,
+    ShowMessage(&m_window, app_texts::PROFILE_BOX_CAPTION,
                 app_texts::PROFILE_LOAD_FAILED + path.toStdWString() + L": " + WithoutOptionName(e.Message()));
     return false;
   }
-  ApplyProfile(values);
-  m_session->Status().SetText(app_texts::PROFILE_LOADED_PREFIX + path.toStdWString());
+  // The values go into the record with their groups' change marks, as a write of veskctl puts
+  // them, and the form shows them, as if the user had typed, ticked or chosen them.
+  ApplyWriteValues(values, m_session.Info());
+  m_form.ShowValues(values);
+  m_session.Status().SetText(app_texts::PROFILE_LOADED_PREFIX + path.toStdWString());
   return true;
 }
 
-// The values go into the record with their groups' change marks, as a write of veskctl puts
-// them, and the form shows them, as if the user had typed, ticked or chosen them.
-void CveskConfigDlg::ApplyProfile(const WriteValues& values) {
-  ApplyWriteValues(values, m_session->Info());
-  ShowValues(values);
-}
-
 // While an operation holds the line its worker writes the record: neither entry then.
-void CveskConfigDlg::UpdateMenuEntries() {
-  const bool formFree = Item(IDC_WRITE)->isEnabled();
-  m_saveProfileAction->setEnabled(formFree && HasReadSettings());
-  m_loadProfileAction->setEnabled(formFree);
+void ProfileMenu::UpdateEntries() {
+  const bool formFree = m_window.Item(IDC_WRITE)->isEnabled();
+  m_saveAction->setEnabled(formFree && HasReadSettings());
+  m_loadAction->setEnabled(formFree);
 }
