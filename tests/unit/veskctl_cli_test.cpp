@@ -98,7 +98,9 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"write", "--uart-timeout", "256"}, "ошибка в значении таймаута порта"},
       {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"},
        "ошибка в списке частотных диапазонов"},
-      {{"read", "--dry-run"}, "The following argument was not expected: --dry-run"},
+      {{"read", "--dry-run"},
+       "veskctl: неизвестный параметр --dry-run; может быть, write --dry-run? (veskctl read --help: параметры "
+       "команды)\n"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
       {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
       {{"-p", "rfc2217://box", "read"},
@@ -107,7 +109,7 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"--ports", "COM3,tcp://box:70000", "table"},
        "неверное имя сетевого порта \"tcp://box:70000\": the port number is not 1 to 65535\n"},
       {{"-p", "telnet://box:23", "read"}, "неверное имя сетевого порта \"telnet://box:23\": unknown scheme"},
-      {{"backup"}, "FILE is required"},
+      {{"backup"}, "backup: не указан FILE (veskctl backup --help: параметры команды)\n"},
       {{"-b", "57600", "read"}, "--baud: 1200, 2400"},
       {{"--parity", "mark", "read"}, "--parity: none, even или odd"},
       {{"exclude", "12345678"}, "ошибка: некорректно указан серийный номер"},
@@ -145,6 +147,49 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
     EXPECT_EQ(p.result.exitCode, 2) << c.message;
     EXPECT_EQ(p.err.substr(0, c.message.size()), c.message) << p.err;
   }
+}
+
+// What CLI11 refuses is said in this tool's words, whole, never in CLI11's English sentences.
+TEST(VeskctlCliTest, CommandLineRefusalsInRussianWithTheNearestOption) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;  // the whole of stderr
+  };
+  const std::string readHelp = " (veskctl read --help: параметры команды)\n";
+  const std::string writeHelp = " (veskctl write --help: параметры команды)\n";
+  const Case cases[] = {
+      {{"--jsn", "read"}, "veskctl: неизвестный параметр --jsn; может быть, --json?" + readHelp},
+      {{"read", "--jsn=1"}, "veskctl: неизвестный параметр --jsn; может быть, --json?" + readHelp},
+      {{"write", "--panid", "12"}, "veskctl: неизвестный параметр --panid; может быть, --pan-id?" + writeHelp},
+      {{"write", "--dryrun", "--pan-id", "1"},
+       "veskctl: неизвестный параметр --dryrun; может быть, --dry-run?" + writeHelp},
+      {{"--all-port", "read"}, "veskctl: неизвестный параметр --all-port; может быть, --all-ports?" + readHelp},
+      {{"read", "--panid", "12"}, "veskctl: неизвестный параметр --panid; может быть, write --pan-id?" + readHelp},
+      {{"read", "--frobnicate"}, "veskctl: неизвестный параметр --frobnicate" + readHelp},
+      {{"-x", "read"}, "veskctl: неизвестный параметр -x" + readHelp},
+      {{"read", "extra"}, "veskctl: лишний аргумент \"extra\"" + readHelp},
+      {{"bridge-off", "100000001", "200000001"},
+       "veskctl: лишний аргумент \"200000001\" (veskctl bridge-off --help: параметры команды)\n"},
+      {{"-p"}, "--port: не указано значение\n"},
+      {{"read", "--port"}, "--port: не указано значение\n"},
+      {{"write", "--pan-id"}, "--pan-id: не указано значение\n"},
+      {{"exclude"}, "exclude: не указан SERIAL (veskctl exclude --help: параметры команды)\n"},
+      {{"bridge-on", "100000001"}, "bridge-on: не указан ROUTER (veskctl bridge-on --help: параметры команды)\n"},
+      {{"table", "--format", "png"}, "--format: text, json, dot или svg\n"},
+  };
+  for (const Case& c : cases) {
+    const auto p = Parse(c.args);
+    EXPECT_FALSE(p.result.request) << c.message;
+    EXPECT_EQ(p.result.exitCode, 2) << c.message;
+    EXPECT_EQ(p.err, c.message);
+    EXPECT_EQ(p.out, "");
+  }
+  // With --json the same text in the error object, code "usage".
+  const auto json = Parse({"--json", "--jsn", "read"});
+  EXPECT_EQ(json.out,
+            R"x({"command":"read","error":{"code":"usage","exit":2,"text":"veskctl: неизвестный параметр )x"
+            R"x(--jsn; может быть, --json? (veskctl read --help: параметры команды)"},"ok":false,"schema":1})x"
+            "\n");
 }
 
 TEST(VeskctlCliTest, NetworkPortsAreTakenAndAStoredMalformedOneRefused) {

@@ -172,6 +172,79 @@ void SetTableFormat(CtlRequest& request, const std::string& format, const std::s
   if (picture && request.SeveralPorts()) throw ValueError(ctl_texts::MAP_ONE_PORT);
 }
 
+// The long and short names of a command's options ("--pan-id", "-p").
+std::vector<std::string> OptionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    if (!option->nonpositional()) continue;
+    for (const std::string& l : option->get_lnames()) names.push_back("--" + l);
+    for (const std::string& s : option->get_snames()) names.push_back("-" + s);
+  }
+  return names;
+}
+
+// The known option nearest to a mistyped one, among the global ones and those of the command
+// given; one of another command is named with its command ("write --pan-id"). A short option
+// (-x) is one letter from every other: none is suggested for it.
+std::string NearestOption(const CLI::App& app, const CLI::App* chosen, const std::string& typed) {
+  if (typed.size() < 4) return "";
+  std::vector<std::pair<std::string, std::string>> candidates;  // shown text, option name
+  for (const std::string& name : OptionNames(app)) candidates.emplace_back(name, name);
+  if (chosen)
+    for (const std::string& name : OptionNames(*chosen)) candidates.emplace_back(name, name);
+  const size_t own = candidates.size();
+  for (const CLI::App* command : app.get_subcommands({}))
+    if (command != chosen)
+      for (const std::string& name : OptionNames(*command))
+        candidates.emplace_back(command->get_name() + " " + name, name);
+  const size_t limit = std::max<size_t>(2, typed.size() / 3) + 1;
+  for (const auto& range : {std::pair<size_t, size_t>{0, own}, std::pair<size_t, size_t>{own, candidates.size()}}) {
+    std::string best;
+    size_t bestDistance = limit;
+    for (size_t i = range.first; i < range.second; ++i) {
+      const size_t distance = EditDistance(typed, candidates[i].second);
+      if (distance < bestDistance) {
+        best = candidates[i].first;
+        bestDistance = distance;
+      }
+    }
+    if (!best.empty()) return best;
+  }
+  return "";
+}
+
+std::wstring HelpPointer(const CLI::App* chosen) {
+  if (!chosen) return ctl_texts::GLOBAL_HELP;
+  return ctl_texts::COMMAND_HELP_PREFIX + FromUtf8(chosen->get_name()) + ctl_texts::COMMAND_HELP_SUFFIX;
+}
+
+// What CLI11 refused, in this tool's words. CLI11's messages begin with the option's or the
+// argument's name; its sentences are not passed on.
+std::wstring UsageText(const CLI::App& app, const CLI::App* chosen, const CLI::ParseError& e) {
+  const std::string message = e.what();
+  const std::string subject = message.substr(0, message.find_first_of(": "));
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    const std::vector<std::string> extras = app.remaining(true);
+    for (const std::string& extra : extras) {
+      if (extra.size() < 2 || extra[0] != '-') continue;
+      const std::string typed = extra.substr(0, extra.find('='));
+      std::wstring text = ctl_texts::UNKNOWN_OPTION_PREFIX + FromUtf8(typed);
+      const std::string nearest = NearestOption(app, chosen, typed);
+      if (!nearest.empty()) text += ctl_texts::SUGGESTION_PREFIX + FromUtf8(nearest) + ctl_texts::SUGGESTION_SUFFIX;
+      return text + HelpPointer(chosen);
+    }
+    const std::string first = extras.empty() ? std::string() : extras.front();
+    return ctl_texts::EXTRA_ARGUMENT_PREFIX + FromUtf8(first) + ctl_texts::EXTRA_ARGUMENT_SUFFIX + HelpPointer(chosen);
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    if (!chosen) return ctl_texts::NO_COMMAND;
+    return FromUtf8(chosen->get_name()) + ctl_texts::MISSING_ARGUMENT_MIDDLE + FromUtf8(subject) + HelpPointer(chosen);
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return FromUtf8(subject) + ctl_texts::MISSING_VALUE_SUFFIX;
+  if (dynamic_cast<const CLI::ValidationError*>(&e) && subject == "--format") return ctl_texts::FORMAT_CHOICES;
+  return ctl_texts::BAD_COMMAND_LINE + HelpPointer(chosen);
+}
+
 }  // namespace
 
 const char* CommandName(CtlCommand command) {
@@ -202,10 +275,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     const bool known =
         std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
     if (!known) {
-      std::wstring text = L"veskctl: неизвестная команда \"" + FromUtf8(*word) + L"\"";
+      std::wstring text = ctl_texts::UNKNOWN_COMMAND_PREFIX + FromUtf8(*word) + ctl_texts::UNKNOWN_COMMAND_SUFFIX;
       const std::string nearest = NearestCommand(*word);
-      if (!nearest.empty()) text += L"; может быть, \"" + FromUtf8(nearest) + L"\"?";
-      text += L" (veskctl --help: список команд)";
+      if (!nearest.empty())
+        text += ctl_texts::SUGGESTED_COMMAND_PREFIX + FromUtf8(nearest) + ctl_texts::SUGGESTED_COMMAND_SUFFIX;
+      text += ctl_texts::COMMAND_LIST_HELP;
       return Refuse("", "usage", text, json, out, err);
     }
   }
@@ -305,11 +379,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     return result;
   } catch (const CLI::ParseError& e) {
     const auto* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
-    std::wstring text = FromUtf8(e.what());
-    if (dynamic_cast<const CLI::RequiredError*>(&e) && !chosen) {
-      text = L"veskctl: не указана команда (veskctl --help: список команд)";
-    }
-    return Refuse(chosen ? chosen->get_name() : "", "usage", text, json, out, err);
+    return Refuse(chosen ? chosen->get_name() : "", "usage", UsageText(app, chosen, e), json, out, err);
   }
 
   const std::string chosen = app.get_subcommands().front()->get_name();

@@ -4,6 +4,29 @@
 // tool (modem/operation_texts.h, modem/modem_texts.h), so that both front ends read alike.
 namespace ctl_texts {
 
+// The command line as CLI11 cannot take it, in this tool's words (CLI11's own sentences are
+// never shown): an unknown option with the nearest known one, an argument too many, an option
+// without its value, a command without its argument, a value outside the option's choices.
+inline constexpr const wchar_t* NO_COMMAND = L"veskctl: не указана команда (veskctl --help: список команд)";
+inline constexpr const wchar_t* UNKNOWN_COMMAND_PREFIX = L"veskctl: неизвестная команда \"";
+inline constexpr const wchar_t* UNKNOWN_COMMAND_SUFFIX = L"\"";
+inline constexpr const wchar_t* SUGGESTED_COMMAND_PREFIX = L"; может быть, \"";
+inline constexpr const wchar_t* SUGGESTED_COMMAND_SUFFIX = L"\"?";
+inline constexpr const wchar_t* COMMAND_LIST_HELP = L" (veskctl --help: список команд)";
+inline constexpr const wchar_t* UNKNOWN_OPTION_PREFIX = L"veskctl: неизвестный параметр ";
+inline constexpr const wchar_t* SUGGESTION_PREFIX = L"; может быть, ";
+inline constexpr const wchar_t* SUGGESTION_SUFFIX = L"?";
+inline constexpr const wchar_t* EXTRA_ARGUMENT_PREFIX = L"veskctl: лишний аргумент \"";
+inline constexpr const wchar_t* EXTRA_ARGUMENT_SUFFIX = L"\"";
+inline constexpr const wchar_t* MISSING_VALUE_SUFFIX = L": не указано значение";
+inline constexpr const wchar_t* MISSING_ARGUMENT_MIDDLE = L": не указан ";
+inline constexpr const wchar_t* FORMAT_CHOICES = L"--format: text, json, dot или svg";
+inline constexpr const wchar_t* BAD_COMMAND_LINE = L"veskctl: командная строка не разобрана";
+// Where to look next: the options of the command, or every command and global option.
+inline constexpr const wchar_t* COMMAND_HELP_PREFIX = L" (veskctl ";
+inline constexpr const wchar_t* COMMAND_HELP_SUFFIX = L" --help: параметры команды)";
+inline constexpr const wchar_t* GLOBAL_HELP = L" (veskctl --help: команды и общие параметры)";
+
 // Values refused before any port is opened.
 inline constexpr const wchar_t* BAD_PORT_NAME_PREFIX = L"veskctl: пустое или неверное имя порта \"";
 inline constexpr const wchar_t* EMPTY_VALUE_SUFFIX = L": пустое значение";
