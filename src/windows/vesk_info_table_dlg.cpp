@@ -91,11 +91,7 @@ void veskInfoTableDlg::SetOperationControlsEnabled(bool enable) {
   for (int id : SWITCHED_CONTROLS) Item(id)->setEnabled(enable);
 }
 
-bool veskInfoTableDlg::PreTranslateMessage(QEvent* event) {
-  if (!IsEnterOrEscapeKeyDown(event)) return false;
-  if (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) close();
-  return true;
-}
+bool veskInfoTableDlg::PreTranslateMessage(QEvent* event) { return IsEnterOrEscapeKeyDown(event); }
 
 bool veskInfoTableDlg::eventFilter(QObject* watched, QEvent* event) {
   if (PreTranslateMessage(event)) return true;

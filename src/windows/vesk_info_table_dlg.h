@@ -21,7 +21,7 @@ inline constexpr int TABLE_CMD_CLEAR = 2;
 inline constexpr int TABLE_CMD_EXCLUDE = 3;
 
 // The modem table window (template 133): the coordinator's router table. Hidden until shown;
-// closing (or Escape) hides it and keeps its rows. The window can be made larger than its
+// closing hides it and keeps its rows; Enter and Escape do nothing. The window can be made larger than its
 // template: the list grows with it (its last column, the status, takes the new width) and the
 // buttons keep to the bottom edge.
 class veskInfoTableDlg : public TemplateDialog {
@@ -39,7 +39,7 @@ class veskInfoTableDlg : public TemplateDialog {
   veskNetworkMap* m_networkMap = nullptr;  // made when first opened
 
   void DoDataExchange();
-  // Swallows Enter; Escape closes the window: true when the event was handled here.
+  // Swallows Enter and Escape, so that neither closes the window: true for those keys.
   bool PreTranslateMessage(QEvent* event);
   bool OnInitDialog();
 

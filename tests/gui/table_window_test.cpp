@@ -178,27 +178,17 @@ TEST_F(TableWindowTest, ExcludeAndBridgeWithoutSelectionDoNothing) {
   EXPECT_EQ(List()->topLevelItemCount(), 3);
 }
 
-TEST_F(TableWindowTest, EnterDoesNothingEscapeClosesAndClosingKeepsTheRowsAndTheFlag) {
+TEST_F(TableWindowTest, EnterAndEscapeDoNothingAndClosingKeepsTheRowsAndTheFlag) {
   StartWith({"--routers", "3"});
   ShowTable();
   Refresh(3);
   const size_t sent = Received().size();
   for (int id : {IDC_ROUTER_LIST, IDC_TABLE_REFRESH, IDC_TABLE_CLEAR})
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(Table().Item(id), key);
-  QTest::keyClick(&Table(), Qt::Key_Return);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Table().Item(id), key);
+  QTest::keyClick(&Table(), Qt::Key_Escape);
   EXPECT_TRUE(Table().isVisible());
   EXPECT_EQ(Main().m_session->m_readerIdle, 1);
   EXPECT_EQ(Received().size(), sent);
-  // Escape closes the window as its close button does, from the list or from the window.
-  for (QWidget* target : {Table().Item(IDC_ROUTER_LIST), static_cast<QWidget*>(&Table())}) {
-    ShowTable();
-    QTest::keyClick(target, Qt::Key_Escape);
-    EXPECT_FALSE(Table().isVisible());
-    EXPECT_EQ(Main().m_tableShown, 1);
-    EXPECT_EQ(List()->topLevelItemCount(), 3);
-  }
-  EXPECT_EQ(Received().size(), sent);
-  ShowTable();
   Table().close();
   EXPECT_FALSE(Table().isVisible());
   EXPECT_EQ(Main().m_tableShown, 1);
