@@ -52,7 +52,7 @@ inline constexpr int IDC_INFO_TABLE = 1043;
 // The check box of channel 1 to 16: 1003 for channel 1, then 1009 to 1023.
 constexpr int ChannelBoxId(int channel) { return channel == 1 ? IDC_CHANNEL_1 : IDC_CHANNEL_2 + (channel - 2); }
 
-// Network window (template 132).
+// Template 132: bridge, network state, black list and channel of the network window.
 inline constexpr int IDC_BRIDGE_SN1 = 1000;
 inline constexpr int IDC_BRIDGE_SN2 = 1001;
 inline constexpr int IDC_NET_ADDRESS = 1007;
@@ -67,14 +67,14 @@ inline constexpr int IDC_NET_BLACK_LIST = 1038;
 inline constexpr int IDC_NET_CHANNEL = 1039;
 inline constexpr int IDC_NET_READ = 1040;
 
-// Modem table window (template 133).
+// Template 133: the list of routers and its buttons.
 inline constexpr int IDC_ROUTER_LIST = 1041;
 inline constexpr int IDC_TABLE_CLEAR = 1042;
 inline constexpr int IDC_TABLE_EXCLUDE = 1043;
 inline constexpr int IDC_TABLE_REFRESH = 1044;
 inline constexpr int IDC_TABLE_BRIDGE = 1045;
 
-// Monitor window (template 131).
+// Template 131: the event log and its buttons.
 inline constexpr int IDC_EVENT_LIST = 1036;
 inline constexpr int IDC_MONITOR_STOP = 1037;
 inline constexpr int IDC_MONITOR_START = 1038;

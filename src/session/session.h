@@ -61,7 +61,7 @@ class Session {
   // Runs a window change on the UI thread and returns when it is done.
   void RunOnUi(const std::function<void()>& fn);
 
-  // Control states. Every operation window adds the switch of its operation controls once;
+  // Which controls take input. Every operation window adds the switch of its operation controls once;
   // SetControlsEnabled runs them all on the UI thread, in the order they were added.
   void AddSwitchedControls(std::function<void(bool enable)> setEnabled);
   void SetControlsEnabled(bool enable);
