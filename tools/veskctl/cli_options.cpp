@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "core/file_io.h"
@@ -245,6 +246,69 @@ std::wstring UsageText(const CLI::App& app, const CLI::App* chosen, const CLI::P
   return ctl_texts::BAD_COMMAND_LINE + HelpPointer(chosen);
 }
 
+// The text that refuses a first word that is no command (with the nearest command, when one
+// is near enough); nothing when the word is a command or there is none.
+std::optional<std::wstring> UnknownCommandText(int argc, const char* const* argv) {
+  const auto word = CommandWord(argc, argv);
+  if (!word) return std::nullopt;
+  const bool known =
+      std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
+  if (known) return std::nullopt;
+  std::wstring text = ctl_texts::UNKNOWN_COMMAND_PREFIX + FromUtf8(*word) + ctl_texts::UNKNOWN_COMMAND_SUFFIX;
+  const std::string nearest = NearestCommand(*word);
+  if (!nearest.empty())
+    text += ctl_texts::SUGGESTED_COMMAND_PREFIX + FromUtf8(nearest) + ctl_texts::SUGGESTED_COMMAND_SUFFIX;
+  text += ctl_texts::COMMAND_LIST_HELP;
+  return text;
+}
+
+// The names of every --ports list, split at each comma; an empty name stays (to be refused).
+std::vector<std::string> SplitPortLists(const std::vector<std::string>& lists) {
+  std::vector<std::string> names;
+  for (const std::string& list : lists) {
+    for (size_t start = 0;;) {
+      const size_t comma = list.find(',', start);
+      names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return names;
+}
+
+// A network port name that cannot be read is refused here: nothing is opened.
+void CheckRemotePortNames(const std::vector<std::wstring>& ports) {
+  for (const auto& p : ports) {
+    if (!IsRemotePortName(p)) continue;
+    const RemotePortParse parse = ParseRemotePortName(ToUtf8(p));
+    if (!parse.address)
+      throw ValueError(ctl_texts::BAD_REMOTE_PORT_PREFIX + p + ctl_texts::BAD_REMOTE_PORT_MIDDLE +
+                       FromUtf8(parse.error));
+  }
+}
+
+// The serial numbers and the backup file of the commands that take them.
+void CheckCommandArguments(CtlRequest& request) {
+  switch (request.command) {
+    case CtlCommand::Exclude:
+      if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SERIAL);
+      break;
+    case CtlCommand::BridgeOn:
+      if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
+      if (!IsValidSerialNumber(request.serial2)) throw ValueError(modem_texts::BAD_SN2);
+      break;
+    case CtlCommand::BridgeOff:
+      if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
+      request.serial2 = request.serial1;
+      break;
+    case CtlCommand::Backup:
+      if (request.SeveralPorts()) throw ValueError(L"backup: один порт на один файл");
+      CheckBackupFile(request.backupFile);
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 const char* CommandName(CtlCommand command) {
@@ -271,18 +335,7 @@ std::string NearestCommand(const std::string& typed) {
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults, std::ostream& out,
                              std::ostream& err) {
   const bool json = WantsJson(argc, argv);
-  if (const auto word = CommandWord(argc, argv)) {
-    const bool known =
-        std::any_of(std::begin(COMMANDS), std::end(COMMANDS), [&](const auto& c) { return *word == c.name; });
-    if (!known) {
-      std::wstring text = ctl_texts::UNKNOWN_COMMAND_PREFIX + FromUtf8(*word) + ctl_texts::UNKNOWN_COMMAND_SUFFIX;
-      const std::string nearest = NearestCommand(*word);
-      if (!nearest.empty())
-        text += ctl_texts::SUGGESTED_COMMAND_PREFIX + FromUtf8(nearest) + ctl_texts::SUGGESTED_COMMAND_SUFFIX;
-      text += ctl_texts::COMMAND_LIST_HELP;
-      return Refuse("", "usage", text, json, out, err);
-    }
-  }
+  if (const auto text = UnknownCommandText(argc, argv)) return Refuse("", "usage", *text, json, out, err);
 
   // Named here, not after argv[0] (the path it was started by); options only with - and --,
   // also on Windows, where CLI11 would take "/data/x.json" for an option "/data".
@@ -388,14 +441,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
 
   // A port list that names no port, or a name that is empty or an option, is a usage error:
   // falling back to the default port would open a port nobody named.
-  for (const std::string& list : portLists) {
-    for (size_t start = 0;;) {
-      const size_t comma = list.find(',', start);
-      portList.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-  }
+  portList = SplitPortLists(portLists);
   for (const std::vector<std::string>* names : {&portArgs, &portList}) {
     for (const std::string& name : *names) {
       if (name.empty() || name[0] == '-')
@@ -411,38 +457,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
       throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
     if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
     if (!request.ports.empty()) request.portName = request.ports.front();
-    for (const auto& p : request.ports) {
-      // A network port name that cannot be read is refused here: nothing is opened.
-      if (!IsRemotePortName(p)) continue;
-      const RemotePortParse parse = ParseRemotePortName(ToUtf8(p));
-      if (!parse.address)
-        throw ValueError(ctl_texts::BAD_REMOTE_PORT_PREFIX + p + ctl_texts::BAD_REMOTE_PORT_MIDDLE +
-                         FromUtf8(parse.error));
-    }
+    CheckRemotePortNames(request.ports);
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,
                                   baudOption->count() > 0 ? std::string("--baud") : defaults.baudOrigin);
     if (request.command == CtlCommand::Write) request.write = ConvertWrite(raw);
     if (request.dryRun && request.command != CtlCommand::Write) throw ValueError(L"--dry-run: только для write");
     request.serial1 = FromUtf8(serial1);
     request.serial2 = FromUtf8(serial2);
-    switch (request.command) {
-      case CtlCommand::Exclude:
-        if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SERIAL);
-        break;
-      case CtlCommand::BridgeOn:
-        if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
-        if (!IsValidSerialNumber(request.serial2)) throw ValueError(modem_texts::BAD_SN2);
-        break;
-      case CtlCommand::BridgeOff:
-        if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
-        request.serial2 = request.serial1;
-        break;
-      case CtlCommand::Backup:
-        if (request.SeveralPorts()) throw ValueError(L"backup: один порт на один файл");
-        CheckBackupFile(request.backupFile);
-        break;
-      default: break;
-    }
+    CheckCommandArguments(request);
     if (request.command == CtlCommand::Table) SetTableFormat(request, tableFormat, mapFile, svgFile);
     if (!count.empty()) request.monitorCount = ParseMonitorCount(count);
     if (!seconds.empty()) request.monitorSeconds = ParseMonitorSeconds(seconds);
