@@ -68,6 +68,33 @@ void AddBurstFigures(BenchContext& context, const std::string& who, long events,
   context.report.Add(time);
 }
 
+void DriveMonitorBurst(SimProcess& sim, ChildProcess& ctl, double lineSeconds, BurstResult& result) {
+  const auto start = BenchClock::now();
+  sim.Process().Signal(SIGUSR1);
+  for (;;) {
+    sim.Process().Pump(0);
+    ctl.Pump(50);
+    if (ctl.Ended()) break;
+    const bool simDone = ParseBurstReport(sim.Process().Out()).has_value();
+    if (simDone && BenchClock::now() - ctl.LastOutLine() > std::chrono::seconds(5)) break;
+    if (BenchClock::now() - start > std::chrono::duration<double>(lineSeconds * 3 + 60)) break;
+  }
+  sim.Process().PumpUntil([&] { return ParseBurstReport(sim.Process().Out()).has_value(); }, 10000);
+  const auto lastLine = ctl.LastOutLine();
+  ctl.Signal(SIGINT);
+  ctl.Wait(5000);
+  result.sim = ParseBurstReport(sim.Process().Out());
+  result.received = static_cast<long>(ctl.OutLines());
+  result.seconds = std::chrono::duration<double>(lastLine - start).count();
+  std::istringstream lines(ctl.Out());
+  std::string text;
+  long index = 0;
+  while (std::getline(lines, text)) {
+    const bool startExpected = index++ % 2 == 0;
+    if (text.find(startExpected ? "Start" : "Error") == std::string::npos) ++result.outOfOrder;
+  }
+}
+
 void RunMonitorBench(BenchContext& context) {
   const long events = context.quick ? 2000 : 100000;
   context.Note("veskctl monitor, " + std::to_string(events) + " events");
@@ -101,33 +128,7 @@ void RunMonitorBench(BenchContext& context) {
     AddBurstFigures(context, "veskctl monitor", events, result);
     return;
   }
-  const auto start = BenchClock::now();
-  sim.Process().Signal(SIGUSR1);
-  // Until the modem has sent all and veskctl has every line (it ends by itself at the count),
-  // or no line came for five seconds after the modem was done.
-  for (;;) {
-    sim.Process().Pump(0);
-    ctl.Pump(50);
-    if (ctl.Ended()) break;
-    const bool simDone = ParseBurstReport(sim.Process().Out()).has_value();
-    if (simDone && BenchClock::now() - ctl.LastOutLine() > std::chrono::seconds(5)) break;
-    if (BenchClock::now() - start > std::chrono::duration<double>(line * 3 + 60)) break;
-  }
-  sim.Process().PumpUntil([&] { return ParseBurstReport(sim.Process().Out()).has_value(); }, 10000);
-  const auto lastLine = ctl.LastOutLine();
-  ctl.Signal(SIGINT);
-  ctl.Wait(5000);
-  result.sim = ParseBurstReport(sim.Process().Out());
-  result.received = static_cast<long>(ctl.OutLines());
-  result.seconds = std::chrono::duration<double>(lastLine - start).count();
-  // Start and error events in turn, from a start.
-  std::istringstream lines(ctl.Out());
-  std::string text;
-  long index = 0;
-  while (std::getline(lines, text)) {
-    const bool startExpected = index++ % 2 == 0;
-    if (text.find(startExpected ? "Start" : "Error") == std::string::npos) ++result.outOfOrder;
-  }
+  DriveMonitorBurst(sim, ctl, line, result);
   AddBurstFigures(context, "veskctl monitor", events, result);
   sim.Process().Stop();
 }

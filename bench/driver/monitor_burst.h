@@ -25,5 +25,11 @@ std::vector<std::string> BurstSimOptions(long events);
 // Time the 115200 baud line takes for `events` event frames of six bytes.
 double BurstLineSeconds(long events);
 std::optional<BurstReport> ParseBurstReport(const std::string& simOut);
+class ChildProcess;
+// With `ctl` (veskctl monitor) listening: sets off the burst of `sim`, waits until the modem has
+// sent all and veskctl has every line (it ends by itself at the count), or no line came for five
+// seconds after the modem was done, then stops veskctl and fills `result` from both: lines,
+// their time and their order (start and error events in turn, from a start).
+void DriveMonitorBurst(SimProcess& sim, ChildProcess& ctl, double lineSeconds, BurstResult& result);
 // The figures of one burst: events lost (goal 0) and the time against the line time.
 void AddBurstFigures(BenchContext& context, const std::string& who, long events, const BurstResult& result);
