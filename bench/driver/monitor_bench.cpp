@@ -68,6 +68,12 @@ void AddBurstFigures(BenchContext& context, const std::string& who, long events,
   context.report.Add(time);
 }
 
+namespace {
+
+// With `ctl` (veskctl monitor) listening: sets off the burst of `sim`, waits until the modem has
+// sent all and veskctl has every line (it ends by itself at the count), or no line came for five
+// seconds after the modem was done, then stops veskctl and fills `result` from both: lines,
+// their time and their order (start and error events in turn, from a start).
 void DriveMonitorBurst(SimProcess& sim, ChildProcess& ctl, double lineSeconds, BurstResult& result) {
   const auto start = BenchClock::now();
   sim.Process().Signal(SIGUSR1);
@@ -95,21 +101,16 @@ void DriveMonitorBurst(SimProcess& sim, ChildProcess& ctl, double lineSeconds, B
   }
 }
 
-void RunMonitorBench(BenchContext& context) {
-  const long events = context.quick ? 2000 : 100000;
-  context.Note("veskctl monitor, " + std::to_string(events) + " events");
+}  // namespace
+
+void RunMonitorBurst(BenchContext& context, SimProcess& sim, const std::string& port, const std::string& who,
+                     long events) {
   BurstResult result;
-  SimProcess sim;
-  if (!sim.Start(context, MONITOR_COM, BurstSimOptions(events))) {
-    result.failure = sim.Error();
-    AddBurstFigures(context, "veskctl monitor", events, result);
-    return;
-  }
   const double line = BurstLineSeconds(events);
   ChildProcess ctl;
   const std::vector<std::string> args{context.veskctl,
                                       "-p",
-                                      sim.ComName(),
+                                      port,
                                       "-b",
                                       "115200",
                                       "--parity",
@@ -125,10 +126,23 @@ void RunMonitorBench(BenchContext& context) {
                                       Fixed(line * 3 + 30, 0)};
   if (!ctl.Start(args) || !ctl.PumpUntil([&] { return ctl.Err().find("мониторинг") != std::string::npos; }, 10000)) {
     result.failure = "veskctl monitor did not start: " + ctl.Err();
-    AddBurstFigures(context, "veskctl monitor", events, result);
+    AddBurstFigures(context, who, events, result);
     return;
   }
   DriveMonitorBurst(sim, ctl, line, result);
-  AddBurstFigures(context, "veskctl monitor", events, result);
+  AddBurstFigures(context, who, events, result);
+}
+
+void RunMonitorBench(BenchContext& context) {
+  const long events = context.quick ? 2000 : 100000;
+  context.Note("veskctl monitor, " + std::to_string(events) + " events");
+  BurstResult result;
+  SimProcess sim;
+  if (!sim.Start(context, MONITOR_COM, BurstSimOptions(events))) {
+    result.failure = sim.Error();
+    AddBurstFigures(context, "veskctl monitor", events, result);
+    return;
+  }
+  RunMonitorBurst(context, sim, sim.ComName(), "veskctl monitor", events);
   sim.Process().Stop();
 }

@@ -25,11 +25,9 @@ std::vector<std::string> BurstSimOptions(long events);
 // Time the 115200 baud line takes for `events` event frames of six bytes.
 double BurstLineSeconds(long events);
 std::optional<BurstReport> ParseBurstReport(const std::string& simOut);
-class ChildProcess;
-// With `ctl` (veskctl monitor) listening: sets off the burst of `sim`, waits until the modem has
-// sent all and veskctl has every line (it ends by itself at the count), or no line came for five
-// seconds after the modem was done, then stops veskctl and fills `result` from both: lines,
-// their time and their order (start and error events in turn, from a start).
-void DriveMonitorBurst(SimProcess& sim, ChildProcess& ctl, double lineSeconds, BurstResult& result);
+// veskctl monitor on `port` (vesksim's own pty, or a server in front of it) through one burst of
+// `events` events of `sim`: its figures under `who`, or why it could not be measured.
+void RunMonitorBurst(BenchContext& context, SimProcess& sim, const std::string& port, const std::string& who,
+                     long events);
 // The figures of one burst: events lost (goal 0) and the time against the line time.
 void AddBurstFigures(BenchContext& context, const std::string& who, long events, const BurstResult& result);

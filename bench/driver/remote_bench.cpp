@@ -191,31 +191,7 @@ void MeasureMonitor(BenchContext& context) {
     AddBurstFigures(context, who, events, result);
     return;
   }
-  const double line = BurstLineSeconds(events);
-  ChildProcess ctl;
-  const std::vector<std::string> args{context.veskctl,
-                                      "-p",
-                                      server.Name(),
-                                      "-b",
-                                      "115200",
-                                      "--parity",
-                                      "none",
-                                      "--data-bits",
-                                      "8",
-                                      "--stop-bits",
-                                      "1",
-                                      "monitor",
-                                      "--count",
-                                      std::to_string(events),
-                                      "--seconds",
-                                      Fixed(line * 3 + 30, 0)};
-  if (!ctl.Start(args) || !ctl.PumpUntil([&] { return ctl.Err().find("мониторинг") != std::string::npos; }, 10000)) {
-    result.failure = "veskctl monitor did not start: " + ctl.Err();
-    AddBurstFigures(context, who, events, result);
-    return;
-  }
-  DriveMonitorBurst(sim, ctl, line, result);
-  AddBurstFigures(context, who, events, result);
+  RunMonitorBurst(context, sim, server.Name(), who, events);
 }
 
 }  // namespace
