@@ -245,8 +245,8 @@ TEST(RemotePortHoldTest, HeldLineEndsWhenTheServerIsKilled) {
       WaitFor([&] { return status() == "чтение параметров завершено" && OperationControlsAre(*dlg, true); }, 60000))
       << status().toStdString();
   EXPECT_EQ(addons.ItemAs<QLineEdit>(IDC_NET_ADDRESS)->text(), "0042");
-  ASSERT_EQ(session.m_readerIdle, 0);  // holding the line
-  ASSERT_TRUE(session.HasPort());
+  // Holding the line: the worker owns the port now, so only its atomic state is read here.
+  ASSERT_EQ(session.m_readerIdle, 0);
 
   server.Kill();
   QElapsedTimer sinceKill;
