@@ -10,9 +10,9 @@ inline constexpr const wchar_t* PORT_SETTINGS_CAPTION = L"Изменены па�
 inline constexpr const wchar_t* PORT_SETTINGS_QUESTION =
     L"Параметры порта устройства изменены.\r\nУстановить аналогичные параметры в программе?";
 
-// The window menu's profile entries, their file dialogs and reports.
-inline constexpr const wchar_t* MENU_SAVE_PROFILE = L"Сохранить профиль…";
-inline constexpr const wchar_t* MENU_LOAD_PROFILE = L"Загрузить профиль…";
+// The window menu's profile entries (with their access keys), their file dialogs and reports.
+inline constexpr const wchar_t* MENU_SAVE_PROFILE = L"&Сохранить профиль…";
+inline constexpr const wchar_t* MENU_LOAD_PROFILE = L"&Загрузить профиль…";
 inline constexpr const wchar_t* PROFILE_SAVE_CAPTION = L"Сохранить профиль";
 inline constexpr const wchar_t* PROFILE_LOAD_CAPTION = L"Загрузить профиль";
 inline constexpr const wchar_t* PROFILE_FILE_FILTER = L"Профили модема (*.json);;Все файлы (*)";
@@ -23,6 +23,27 @@ inline constexpr const wchar_t* PROFILE_SAVE_FAILED = L"Профиль не со
 inline constexpr const wchar_t* PROFILE_LOAD_FAILED = L"Профиль не загружен: ";
 inline constexpr const wchar_t* PROFILE_NOT_A_FILE = L"не обычный файл";
 inline constexpr const wchar_t* PROFILE_TOO_LARGE = L"больше 1 МиБ";
+
+// The window menu's search for the modem's line rate and its texts ("9600 8E1": rate, data
+// bits, parity N/E/O, stop bits).
+inline constexpr const wchar_t* MENU_FIND_RATE = L"&Найти скорость модема";
+inline constexpr const wchar_t* RATE_SEARCH_TRY_PREFIX = L"поиск скорости модема: ";
+inline constexpr const wchar_t* RATE_SEARCH_FOUND_PREFIX = L"модем ответил на ";
+inline constexpr const wchar_t* RATE_SEARCH_FOUND_SUFFIX = L", параметры соединения установлены";
+inline constexpr const wchar_t* RATE_SEARCH_NOT_FOUND =
+    L"модем не ответил ни на одной скорости: проверьте питание модема и кабель";
+inline constexpr const wchar_t* RATE_SEARCH_STOPPED = L"поиск скорости модема прерван";
+
+// What to try when the modem did not answer a read or a write at all, shown after the
+// operation's own failure text.
+inline constexpr const wchar_t* SILENT_MODEM_CAPTION = L"Модем не отвечает";
+inline constexpr const wchar_t* SILENT_MODEM_HINT_PREFIX = L"Модем не ответил на ";
+inline constexpr const wchar_t* SILENT_MODEM_HINT_SUFFIX =
+    L".\r\nПроверьте питание модема и кабель, а также скорость линии: скорость, на которой модем отвечает, "
+    L"найдет пункт «Найти скорость модема» контекстного меню (щелчок правой кнопкой мыши в окне).";
+
+// Between a port's name and its device in the open port list ("COM3 — FT232R USB UART").
+inline constexpr const wchar_t* PORT_LABEL_SEPARATOR = L" — ";
 
 // The port list's entry for a port on a serial device server, its dialog and its texts.
 inline constexpr const wchar_t* REMOTE_PORT_ENTRY = L"Сетевой порт…";

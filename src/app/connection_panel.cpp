@@ -1,9 +1,14 @@
 #include "app/connection_panel.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
+#include "app/port_list_delegate.h"
 #include "app/port_tool_tip.h"
 #include "app/qt_combo_list.h"
+#include "core/line_rates.h"
 #include "resources/resource_ids.h"
 #include "serial/com_name_map.h"
 #include "session/session.h"
@@ -25,15 +30,18 @@ constexpr ListOfId CONNECTION_LISTS[] = {
     {IDC_COM_DATA_BITS, ConnectionList::DATA_BITS},
 };
 
-// Each port's tooltip names its device and, for a USB adapter, the adapter.
-void SetPortToolTips(QComboBox* portList) {
+// Each port says in the open list which device it is; its tooltip names the device and, for a
+// USB adapter, the adapter.
+void SetPortDescriptions(QComboBox* portList) {
   const std::vector<ComPortEntry> ports = ListComPorts();
   for (int i = 0; i < portList->count(); ++i) {
     const std::wstring name = portList->itemText(i).toStdWString();
     for (const ComPortEntry& port : ports) {
       if (port.name != name) continue;
-      const std::wstring tip = PortToolTip(port.device, ReadPortDetails(port.device));
-      portList->setItemData(i, QString::fromStdWString(tip), Qt::ToolTipRole);
+      const PortDetails details = ReadPortDetails(port.device);
+      portList->setItemData(i, QString::fromStdWString(PortToolTip(port.device, details)), Qt::ToolTipRole);
+      portList->setItemData(i, QString::fromStdWString(PortListLabel(port.name, port.device, details)),
+                            PortListDelegate::LABEL_ROLE);
       break;
     }
   }
@@ -42,7 +50,9 @@ void SetPortToolTips(QComboBox* portList) {
 }  // namespace
 
 ConnectionPanel::ConnectionPanel(TemplateDialog& window)
-    : m_window(window), m_portCombo(window.ItemAs<QComboBox>(IDC_COM_PORT)) {}
+    : m_window(window), m_portCombo(window.ItemAs<QComboBox>(IDC_COM_PORT)) {
+  m_portCombo->setItemDelegate(new PortListDelegate(m_portCombo));
+}
 
 ConnectionPanel::~ConnectionPanel() = default;
 
@@ -57,7 +67,7 @@ void ConnectionPanel::Restore() {
       parity(m_window.ItemAs<QComboBox>(IDC_COM_PARITY)), stopBits(m_window.ItemAs<QComboBox>(IDC_COM_STOP_BITS)),
       dataBits(m_window.ItemAs<QComboBox>(IDC_COM_DATA_BITS));
   RestoreConnectionSettings(store, ConnectionLists{port, speed, parity, stopBits, dataBits});
-  SetPortToolTips(m_portCombo);
+  SetPortDescriptions(m_portCombo);
   // A network port chosen after the stored COM port is the choice.
   AddRemotePortItems(QString::fromStdWString(LoadRemotePortChoices(store).last));
 }
@@ -82,7 +92,7 @@ void ConnectionPanel::RefillPortList(const QString& chosen) {
   Registry& store = Store();
   QtComboList port(m_portCombo);
   FillPortList(store, port, chosen.toStdWString());
-  SetPortToolTips(m_portCombo);
+  SetPortDescriptions(m_portCombo);
   AddRemotePortItems(chosen);
 }
 
@@ -101,4 +111,21 @@ PortChoice ConnectionPanel::ChosenPort() const {
                                             m_window.ItemAs<QComboBox>(IDC_COM_DATA_BITS)->currentIndex(),
                                             m_window.ItemAs<QComboBox>(IDC_COM_STOP_BITS)->currentIndex());
   return choice;
+}
+
+void ConnectionPanel::ChooseLineSettings(const LineSettings& line) {
+  const auto* rate = std::find(std::begin(LINE_RATES), std::end(LINE_RATES), line.baudRate);
+  if (rate == std::end(LINE_RATES)) return;
+  // The item of each list, in the lists' order (connection_settings.h).
+  const int parity = line.parity == Parity::EVEN ? 1 : line.parity == Parity::ODD ? 2 : 0;
+  const std::pair<int, int> items[] = {
+      {IDC_COM_BAUD, static_cast<int>(rate - std::begin(LINE_RATES))},
+      {IDC_COM_PARITY, parity},
+      {IDC_COM_DATA_BITS, line.byteSize == 9 ? 1 : 0},
+      {IDC_COM_STOP_BITS, line.stopBits == StopBits::TWO ? 1 : 0},
+  };
+  for (const auto& [listId, index] : items) {
+    QtComboList(m_window.ItemAs<QComboBox>(listId)).SetSelection(index);
+    StoreChoice(listId);
+  }
 }

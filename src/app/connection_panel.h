@@ -4,6 +4,7 @@
 
 class QComboBox;
 class Registry;
+struct LineSettings;
 class TemplateDialog;
 struct PortChoice;
 
@@ -27,9 +28,13 @@ class ConnectionPanel {
   // The port and line settings chosen in the lists (UI thread).
   PortChoice ChosenPort() const;
   QComboBox*& PortList() { return m_portCombo; }
+  // Chooses `line` in the rate, parity, data-bits and stop-bits lists and stores each choice,
+  // as if the user had chosen them (UI thread). A rate no list holds changes nothing.
+  void ChooseLineSettings(const LineSettings& line);
 
  private:
-  // The chosen port stays chosen while it is there; every item's tooltip names its device.
+  // The chosen port stays chosen while it is there; every COM port says in the open list which
+  // device it is (port_list_delegate.h), its tooltip names the device.
   void RefreshPortList();
   void StoreChoice(int listId);
   Registry& Store();

@@ -1,9 +1,11 @@
 // The main window's operations on the modem: the reading and writing workers, network start,
 // what each shows, and the main window's part of the control states.
 #include <QCheckBox>
+#include <QTimer>
 
 #include "app/app_texts.h"
 #include "app/parameter_form.h"
+#include "app/rate_search.h"
 #include "app/veskconfig_dlg.h"
 #include "app/window_shelf.h"
 #include "core/status_line.h"
@@ -56,6 +58,18 @@ void CveskConfigDlg::ShowWriteResult(int result) {
   });
 }
 
+// Posted rather than run while the worker waits: the box waits for the user, the worker goes on
+// and lets go of the port meanwhile.
+void CveskConfigDlg::ShowSilentModemHint(const LineSettings& line) {
+  RunOnUi([this, line] {
+    QTimer::singleShot(0, this, [this, line] {
+      ShowMessage(
+          this, app_texts::SILENT_MODEM_CAPTION,
+          app_texts::SILENT_MODEM_HINT_PREFIX + LineSettingsShortText(line) + app_texts::SILENT_MODEM_HINT_SUFFIX);
+    });
+  });
+}
+
 int CveskConfigDlg::PortSettingsDiffer() { return m_form->PortSettingsDiffer(); }
 
 void CveskConfigDlg::ShowNetStartResult(int result) {
@@ -75,6 +89,8 @@ int CveskConfigDlg::ReadWorker(CveskConfigDlg* dlg) {
   dlg->m_session->ReadThenHold([dlg](ModemClient& client) {
     const int result = client.ReadDeviceInfo();
     dlg->ShowDeviceInfo(result);
+    if (result != 0 && client.LastFailure().kind == FailureKind::TIMEOUT)
+      dlg->ShowSilentModemHint(client.Port().GetLineSettings());
     return result;
   });
   return 0;
@@ -96,6 +112,8 @@ int CveskConfigDlg::WriteWorker(CveskConfigDlg* dlg) {
       SessionClient client(session);
       const WriteOutcome outcome = SendChangedGroups(*client, session.Info());
       if (outcome != WriteOutcome::INVALID_VALUE) dlg->ShowWriteResult(outcome == WriteOutcome::WRITTEN ? 0 : 1);
+      if (outcome == WriteOutcome::FAILED && client->LastFailure().kind == FailureKind::TIMEOUT)
+        dlg->ShowSilentModemHint(client->Port().GetLineSettings());
     }
   }
   session.SetControlsEnabled(true);

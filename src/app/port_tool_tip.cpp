@@ -18,6 +18,13 @@ std::wstring PortToolTip(const std::string& device, const PortDetails& details) 
   return tip + L"\n" + FromUtf8(adapter);
 }
 
+std::wstring PortListLabel(const std::wstring& name, const std::string& device, const PortDetails& details) {
+  if (details.usb && !details.usb->product.empty())
+    return name + app_texts::PORT_LABEL_SEPARATOR + FromUtf8(details.usb->product);
+  if (device.empty()) return name;
+  return name + app_texts::PORT_LABEL_SEPARATOR + FromUtf8(device);
+}
+
 std::wstring RemotePortToolTip(const RemotePortAddress& address) {
   return app_texts::REMOTE_TIP_SERVER + FromUtf8(RemoteEndpointText(address)) + L"\n" +
          (address.scheme == RemoteScheme::Rfc2217 ? app_texts::REMOTE_TIP_RFC2217 : app_texts::REMOTE_TIP_TCP);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "app/app_texts.h"
@@ -72,16 +73,23 @@ ProfileMenu::ProfileMenu(TemplateDialog& window, Session& session, ParameterForm
 
 void ProfileMenu::AddEntries(QMenu& menu) {
   m_saveAction = menu.addAction(QString::fromWCharArray(app_texts::MENU_SAVE_PROFILE));
+  m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   QObject::connect(m_saveAction, &QAction::triggered, &m_window, [this] {
+    if (!FormFree() || !HasReadSettings()) return;
     const QString path = m_chooseFile(true);
     if (!path.isEmpty()) Save(path);
   });
   m_loadAction = menu.addAction(QString::fromWCharArray(app_texts::MENU_LOAD_PROFILE));
+  m_loadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   QObject::connect(m_loadAction, &QAction::triggered, &m_window, [this] {
+    if (!FormFree()) return;
     const QString path = m_chooseFile(false);
     if (!path.isEmpty()) Load(path);
   });
-  QObject::connect(&menu, &QMenu::aboutToShow, &m_window, [this] { UpdateEntries(); });
+  // The window holds the entries too, so that their keys work while the menu is closed.
+  m_window.addAction(m_saveAction);
+  m_window.addAction(m_loadAction);
+  QObject::connect(&menu, &QMenu::aboutToShow, &m_window, [this] { UpdateEntries(FormFree()); });
 }
 
 bool ProfileMenu::HasReadSettings() const {
@@ -131,9 +139,12 @@ bool ProfileMenu::Load(const QString& path) {
   return true;
 }
 
-// While an operation holds the line its worker writes the record: neither entry then.
-void ProfileMenu::UpdateEntries() {
-  const bool formFree = m_window.Item(IDC_WRITE)->isEnabled();
+// While an operation holds the line its worker writes the record: the operation controls are
+// disabled then, and "Записать" with them.
+bool ProfileMenu::FormFree() const { return m_window.Item(IDC_WRITE)->isEnabled(); }
+
+// While an operation holds the line, neither entry.
+void ProfileMenu::UpdateEntries(bool formFree) {
   m_saveAction->setEnabled(formFree && HasReadSettings());
   m_loadAction->setEnabled(formFree);
 }

@@ -17,9 +17,13 @@ class ProfileMenu {
  public:
   ProfileMenu(TemplateDialog& window, Session& session, ParameterForm& form);
 
-  // Adds the two entries to the window menu; they are enabled for the state of the window as
-  // the menu opens.
+  // Adds the two entries to the window menu, with their keys Ctrl+S and Ctrl+O, which work
+  // in the whole window, the menu open or not. Both are disabled while an operation holds the
+  // line (their keys then do nothing), saving also while nothing was read; looked at as the
+  // menu opens, each time the operation controls are switched and as an entry is triggered.
   void AddEntries(QMenu& menu);
+  // The entries' state for the operation controls enabled (`formFree`) or not.
+  void UpdateEntries(bool formFree);
   // Each reports a failure in a message box and returns false.
   bool Save(const QString& path);
   bool Load(const QString& path);
@@ -30,7 +34,7 @@ class ProfileMenu {
  private:
   QString ChooseFile(bool forSaving);
   bool HasReadSettings() const;
-  void UpdateEntries();
+  bool FormFree() const;
 
   TemplateDialog& m_window;
   Session& m_session;

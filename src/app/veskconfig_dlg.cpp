@@ -18,6 +18,7 @@
 #include "app/connection_panel.h"
 #include "app/parameter_form.h"
 #include "app/profile_menu.h"
+#include "app/rate_search.h"
 #include "app/window_shelf.h"
 #include "resources/app_icon.h"
 #include "resources/resource_ids.h"
@@ -49,6 +50,7 @@ CveskConfigDlg::CveskConfigDlg(QWidget* parent)
       m_form(std::make_unique<ParameterForm>(*this, *m_session)),
       m_shelf(std::make_unique<WindowShelf>(*m_session)),
       m_profiles(std::make_unique<ProfileMenu>(*this, *m_session, *m_form)),
+      m_rateSearch(std::make_unique<RateSearch>(*this, *m_session, *m_connection)),
       m_monitorShown(m_shelf->m_monitorShown),
       m_addonsShown(m_shelf->m_addonsShown),
       m_tableShown(m_shelf->m_tableShown),
@@ -86,6 +88,8 @@ void CveskConfigDlg::OnInitDialog() {
 
   m_systemMenu = new QMenu(this);
   m_profiles->AddEntries(*m_systemMenu);
+  m_systemMenu->addSeparator();
+  m_rateSearch->AddEntry(*m_systemMenu);
   const QString aboutText = QString::fromWCharArray(LoadResourceString(IDS_ABOUTBOX));
   if (!aboutText.isEmpty()) {
     m_systemMenu->addSeparator();
@@ -93,7 +97,12 @@ void CveskConfigDlg::OnInitDialog() {
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
   }
 
-  m_session->AddSwitchedControls([this](bool enable) { SetOperationControlsEnabled(enable); });
+  m_session->AddSwitchedControls([this](bool enable) {
+    SetOperationControlsEnabled(enable);
+    // The window menu's entries that run operations or touch the record, their keys with them.
+    m_profiles->UpdateEntries(enable);
+    m_rateSearch->UpdateEntry(enable);
+  });
   m_shelf->CreateWindows(*this);
   m_connection->Restore();
 }
@@ -167,3 +176,5 @@ PortChoice CveskConfigDlg::ChosenPort() { return m_connection->ChosenPort(); }
 bool CveskConfigDlg::SaveProfile(const QString& path) { return m_profiles->Save(path); }
 
 bool CveskConfigDlg::LoadProfile(const QString& path) { return m_profiles->Load(path); }
+
+void CveskConfigDlg::FindRate() { m_rateSearch->Start(); }

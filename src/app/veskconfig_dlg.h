@@ -14,8 +14,10 @@ class QMenu;
 class ConnectionPanel;
 class ParameterForm;
 class ProfileMenu;
+class RateSearch;
 class Session;
 class WindowShelf;
+struct LineSettings;
 struct PortChoice;
 class veskAddonsDlg;
 class veskInfoTableDlg;
@@ -44,6 +46,7 @@ class CveskConfigDlg : public TemplateDialog {
   std::unique_ptr<ParameterForm> m_form;
   std::unique_ptr<WindowShelf> m_shelf;
   std::unique_ptr<ProfileMenu> m_profiles;
+  std::unique_ptr<RateSearch> m_rateSearch;
 
  public:
   // The parts' state under the window's names.
@@ -75,6 +78,10 @@ class CveskConfigDlg : public TemplateDialog {
   void ShowDeviceInfo(int result);
   void ShowWriteResult(int result);
   void ShowNetStartResult(int result);
+  // After a read or write the modem did not answer at all (from any thread): what to try, in
+  // a message box shown on the UI thread once the operation has let go of it (power, cable,
+  // the line's rate and where to find it).
+  void ShowSilentModemHint(const LineSettings& line);
   // 1 when a modem interface list shows another item than its partner in the connection lists.
   int PortSettingsDiffer();
 
@@ -83,6 +90,8 @@ class CveskConfigDlg : public TemplateDialog {
   // returns false.
   bool SaveProfile(const QString& path);
   bool LoadProfile(const QString& path);
+  // The window menu's search for the modem's line rate on the chosen port; returns at once.
+  void FindRate();
 
   // Operations.
   void OnReadClicked();

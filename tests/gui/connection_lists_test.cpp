@@ -2,16 +2,19 @@
 // restored at start, each user choice stored at once and only that.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
 #include <filesystem>
 #include <memory>
 
+#include "app/port_list_delegate.h"
 #include "app/port_tool_tip.h"
 #include "app/veskconfig_dlg.h"
 #include "gui_test_support.h"
 #include "linked_pty.h"
 #include "resources/resource_ids.h"
+#include "session/session.h"
 
 namespace {
 
@@ -139,6 +142,63 @@ const ToolTipCase TOOL_TIP_CASES[] = {
      "/dev/ttyUSB0\nCP2102 USB to UART (10c4:ea60)"},
     {"UsbWithoutNames", {"", UsbDetails{"1a86", "7523", "", "", ""}}, "/dev/ttyUSB0\n(1a86:7523)"},
 };
+
+struct LabelCase {
+  const char* name;
+  const char* device;
+  PortDetails details;
+  const char* label;
+};
+
+const LabelCase LABEL_CASES[] = {
+    {"DevicePath", "/dev/ttyS0", {}, "COM3 — /dev/ttyS0"},
+    {"UsbProduct",
+     "/dev/ttyUSB0",
+     {"", UsbDetails{"0403", "6001", "FTDI", "FT232R USB UART", "A1"}},
+     "COM3 — FT232R USB UART"},
+    {"UsbWithoutProduct", "/dev/ttyUSB0", {"", UsbDetails{"1a86", "7523", "QinHeng", "", ""}}, "COM3 — /dev/ttyUSB0"},
+    {"NoDevicePath", "", {}, "COM3"},
+};
+
+TEST(PortListLabelTest, NameThenTheProductOrThePath) {
+  for (const LabelCase& c : LABEL_CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QString::fromStdWString(PortListLabel(L"COM3", c.device, c.details)), QString::fromUtf8(c.label));
+  }
+}
+
+// The open list shows which device each port is; the item's text, what the closed list shows,
+// what is chosen and what is stored stay the port's name.
+TEST_F(ConnectionListsTest, OpenListNamesTheDeviceTheChoiceStaysTheName) {
+  LinkedPty com213(m_home.Path(), 213);
+  auto dlg = OpenWindow();
+  QComboBox* ports = dlg->m_portCombo;
+  ports->showPopup();
+  ports->hidePopup();
+  const int index = ports->findText("COM213");
+  ASSERT_GE(index, 0);
+  const QString device =
+      QString::fromStdString(std::filesystem::canonical(m_home.Path() + "/veskConfig/dosdevices/com213").string());
+  ASSERT_NE(dynamic_cast<PortListDelegate*>(ports->view()->itemDelegate()), nullptr);
+  const QModelIndex item = ports->model()->index(index, 0);
+  EXPECT_EQ(PortListDelegate::ShownText(item), "COM213 — " + device);
+  EXPECT_EQ(ports->itemText(index), QString("COM213"));
+  // The entry of network ports shows its own text.
+  const QModelIndex entry = ports->model()->index(ports->count() - 1, 0);
+  EXPECT_EQ(PortListDelegate::ShownText(entry), QString("Сетевой порт…"));
+
+  ChooseByKeyboard(ports, "COM213");
+  EXPECT_EQ(ports->currentText(), QString("COM213"));
+  EXPECT_EQ(dlg->ChosenPort().name, L"COM213");
+  EXPECT_NE(m_home.RegistryFileBytes().find(R"("lastComPort"=hex(1):43,4f,4d,32,31,33,00,00,00,00,00,00)"),
+            std::string::npos)
+      << m_home.RegistryFileBytes();
+  // Opened again, the list keeps the label and the choice.
+  ports->showPopup();
+  ports->hidePopup();
+  EXPECT_EQ(ports->currentText(), QString("COM213"));
+  EXPECT_EQ(PortListDelegate::ShownText(ports->model()->index(ports->currentIndex(), 0)), "COM213 — " + device);
+}
 
 TEST(PortToolTipTest, DeviceThenTheUsbAdapter) {
   for (const ToolTipCase& c : TOOL_TIP_CASES) {

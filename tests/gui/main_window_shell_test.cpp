@@ -96,11 +96,13 @@ TEST_F(MainWindowShellTest, WindowMenuAboutItemOpensAboutBox) {
   QMenu* menu = m_dlg.findChild<QMenu*>();
   ASSERT_NE(menu, nullptr);
   const QList<QAction*> actions = menu->actions();
-  ASSERT_EQ(actions.size(), 4);
-  EXPECT_EQ(actions[0]->text(), QString("Сохранить профиль…"));
-  EXPECT_EQ(actions[1]->text(), QString("Загрузить профиль…"));
+  ASSERT_EQ(actions.size(), 6);
+  EXPECT_EQ(actions[0]->text(), QString("&Сохранить профиль…"));
+  EXPECT_EQ(actions[1]->text(), QString("&Загрузить профиль…"));
   EXPECT_TRUE(actions[2]->isSeparator());
-  EXPECT_EQ(actions[3]->text(), QString("&О программе"));
+  EXPECT_EQ(actions[3]->text(), QString("&Найти скорость модема"));
+  EXPECT_TRUE(actions[4]->isSeparator());
+  EXPECT_EQ(actions[5]->text(), QString("&О программе"));
 
   bool seen = false;
   QTimer::singleShot(0, [&] {
@@ -110,7 +112,7 @@ TEST_F(MainWindowShellTest, WindowMenuAboutItemOpensAboutBox) {
     seen = about->windowTitle() == QString("О программе");
     QTest::mouseClick(about->Item(1), Qt::LeftButton);
   });
-  actions[3]->trigger();
+  actions[5]->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(m_exitCodes.empty());

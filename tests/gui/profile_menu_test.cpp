@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QSet>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -233,6 +238,93 @@ TEST_F(ProfileMenuTest, FifoIsRefusedWithoutWaiting) {
   MessageBoxAnswerer answerer(QMessageBox::Ok);
   EXPECT_FALSE(m_dlg.LoadProfile(path));
   EXPECT_EQ(answerer.Text(), "Профиль не загружен: " + path + ": не обычный файл");
+}
+
+// The keys of the profile entries, shown beside them in the menu and held by the window, so
+// that they work from any control with the menu closed.
+TEST_F(ProfileMenuTest, KeysSaveAndLoadFromTheWindow) {
+  const QList<QAction*> actions = MenuActions();
+  EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(actions[0]->shortcut().toString(), QString("Ctrl+S"));
+  EXPECT_EQ(actions[1]->shortcut().toString(), QString("Ctrl+O"));
+  EXPECT_TRUE(m_dlg.actions().contains(actions[0]));
+  EXPECT_TRUE(m_dlg.actions().contains(actions[1]));
+  m_dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dlg));
+
+  // Nothing read yet: Ctrl+S asks for no file; Ctrl+O, typed in the PAN ID field, does.
+  QTest::keyClick(&m_dlg, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(m_asked.empty());
+  m_chosen = Path("router.json");
+  WriteFile(m_chosen, BACKUP_PROFILE);
+  QTest::keyClick(m_dlg.Item(IDC_PAN_ID), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(m_asked, std::vector<bool>{false});
+  EXPECT_EQ(ItemText(m_dlg, IDC_PAN_ID), QString("1a2b"));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), "профиль загружен в форму: " + m_chosen);
+
+  ShowReadRecord();
+  m_chosen = Path("saved.json");
+  QTest::keyClick(m_dlg.Item(IDC_READ), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(m_asked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(ItemText(m_dlg, IDC_STATUS), "профиль сохранен: " + m_chosen);
+  EXPECT_EQ(json::parse(ReadFileText(m_chosen.toStdString()))["panId"], "00ab");
+}
+
+// While an operation holds the line the keys do nothing, as the entries are disabled; they
+// work again when the controls come back.
+TEST_F(ProfileMenuTest, KeysDoNothingWhileAnOperationRuns) {
+  ShowReadRecord();
+  m_dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dlg));
+  m_dlg.m_session->SetControlsEnabled(false);
+  EXPECT_FALSE(MenuActions()[0]->isEnabled());
+  EXPECT_FALSE(MenuActions()[1]->isEnabled());
+  QTest::keyClick(&m_dlg, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&m_dlg, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(m_asked.empty());
+  m_dlg.m_session->SetControlsEnabled(true);
+  QTest::keyClick(&m_dlg, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(&m_dlg, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(m_asked, (std::vector<bool>{false, true}));
+}
+
+// Every entry of the window menu has an access key of its own.
+TEST_F(ProfileMenuTest, EveryEntryHasItsOwnAccessKey) {
+  QSet<QChar> keys;
+  int entries = 0;
+  for (QAction* action : MenuActions()) {
+    if (action->isSeparator()) continue;
+    ++entries;
+    const QString text = action->text();
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_EQ(text.count('&'), 1);
+    const qsizetype at = text.indexOf('&');
+    ASSERT_LT(at + 1, text.size());
+    EXPECT_TRUE(text[at + 1].isLetter());
+    keys.insert(text[at + 1].toLower());
+  }
+  EXPECT_EQ(entries, 4);
+  EXPECT_EQ(keys.size(), entries);
+}
+
+// The window's own file dialog is what the key opens, with the entry's caption.
+TEST(ProfileMenuKeyTest, CtrlOOpensTheLoadDialog) {
+  TempConfigHome home;
+  CveskConfigDlg dlg;
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QString title;
+  QTimer::singleShot(0, [&] {
+    WaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    dialog->reject();
+  });
+  QTest::keyClick(&dlg, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(title, QString("Загрузить профиль"));
+  EXPECT_EQ(ItemText(dlg, IDC_STATUS), QString("..."));
 }
 
 TEST_F(ProfileMenuTest, NoFileChosenDoesNothing) {
