@@ -120,4 +120,89 @@ TEST(SimOptionsTest, CommandLine) {
   }
 }
 
+// Several virtual modems differ by the identity given on the command line; each value is
+// written as `read` shows it and replaces the state file's.
+TEST(SimOptionsTest, IdentityOptions) {
+  const char* argv[] = {"vesksim",
+                        "--serial",
+                        "10000000A",
+                        "--mac",
+                        "00:1B:c5:0c:60:00:00:02",
+                        "--software-version",
+                        "2.0.255.1",
+                        "--hardware-version",
+                        "1f",
+                        "--type-designation",
+                        "3.12.0.907"};
+  SimOptions o;
+  EXPECT_FALSE(ParseSimOptions(static_cast<int>(std::size(argv)), argv, o).has_value());
+  EXPECT_EQ(o.identity.serialNumber, "10000000A");
+  EXPECT_EQ(o.identity.mac, (std::array<uint8_t, 8>{0x00, 0x1b, 0xc5, 0x0c, 0x60, 0x00, 0x00, 0x02}));
+  EXPECT_EQ(o.identity.softwareVersion, (std::array<uint8_t, 4>{2, 0, 255, 1}));
+  EXPECT_EQ(o.identity.hardwareVersion, 0x1f);
+  EXPECT_EQ(o.identity.typeDesignation, (std::array<uint8_t, 6>{3, 12, 0, 9, 0, 7}));
+  EXPECT_EQ(ParseMacOption("001bc50c600000ff"), (std::array<uint8_t, 8>{0x00, 0x1b, 0xc5, 0x0c, 0x60, 0, 0, 0xff}));
+
+  SimState coordinator = DefaultSimState(true, 0);
+  ApplySimIdentity(o.identity, coordinator);
+  EXPECT_EQ(coordinator.serialNumber, "10000000A");
+  EXPECT_EQ(coordinator.mac, *o.identity.mac);
+  EXPECT_EQ(coordinator.network.coordinatorMac, *o.identity.mac);  // its own
+  EXPECT_EQ(coordinator.softwareVersion, *o.identity.softwareVersion);
+  EXPECT_EQ(coordinator.hardwareVersion, 0x1f);
+  EXPECT_EQ(coordinator.typeDesignation, *o.identity.typeDesignation);
+  SimState router = DefaultSimState(false, 0);
+  const SimState before = router;
+  SimIdentity macOnly;
+  macOnly.mac = o.identity.mac;
+  ApplySimIdentity(macOnly, router);
+  EXPECT_EQ(router.mac, *o.identity.mac);
+  EXPECT_EQ(router.network.coordinatorMac, before.network.coordinatorMac);  // its coordinator's
+  router.mac = before.mac;
+  EXPECT_EQ(router, before);  // nothing else given, nothing else changed
+}
+
+TEST(SimOptionsTest, IdentityValuesAreRefusedWithTheForm) {
+  const std::string serial = "vesksim: --serial: a serial number is nine printable ASCII characters (100000002), not ";
+  const std::string mac =
+      "vesksim: --mac: a MAC address is 8 bytes in hex, 00:1b:c5:0c:60:00:00:02 or 001bc50c60000002, not ";
+  const std::string software = "vesksim: --software-version: four numbers 0..255 separated by dots (1.4.2.17), not ";
+  const std::string hardware = "vesksim: --hardware-version: one byte as two hex digits, as read shows it (12), not ";
+  const std::string type =
+      "vesksim: --type-designation: A.B.C.DEF as read shows it after \"VESK M-\" (2.04.1.001): A, B, C 0..255, then "
+      "three digits, not ";
+  struct Case {
+    const char* option;
+    const char* value;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"--serial", "10000000", serial + "\"10000000\""},
+      {"--serial", "1000000012", serial + "\"1000000012\""},
+      {"--serial", "1000 0001", serial + "\"1000 0001\""},
+      {"--serial", "", serial + "\"\""},
+      {"--serial", "10000000\xc3\xa9", serial + "\"10000000\xc3\xa9\""},
+      {"--mac", "00:1b:c5:0c:60:00:00", mac + "\"00:1b:c5:0c:60:00:00\""},
+      {"--mac", "00:1b:c5:0c:60:00:00:1", mac + "\"00:1b:c5:0c:60:00:00:1\""},
+      {"--mac", "00:1b:c5:0c:60:00:00:0g", mac + "\"00:1b:c5:0c:60:00:00:0g\""},
+      {"--mac", "001bc50c6000000", mac + "\"001bc50c6000000\""},
+      {"--mac", "", mac + "\"\""},
+      {"--software-version", "1.4.2", software + "\"1.4.2\""},
+      {"--software-version", "1.4.2.256", software + "\"1.4.2.256\""},
+      {"--software-version", "1.4.-2.17", software + "\"1.4.-2.17\""},
+      {"--hardware-version", "123", hardware + "\"123\""},
+      {"--hardware-version", "0x", hardware + "\"0x\""},
+      {"--type-designation", "2.04.1.01", type + "\"2.04.1.01\""},
+      {"--type-designation", "2.04.1001", type + "\"2.04.1001\""},
+      {"--type-designation", "2.256.1.001", type + "\"2.256.1.001\""},
+  };
+  for (const Case& c : cases) {
+    const char* args[] = {"vesksim", c.option, c.value};
+    SimOptions ignored;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ParseSimOptions(3, args, ignored), 2) << c.option << " " << c.value;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error + "\n");
+  }
+}
+
 }  // namespace

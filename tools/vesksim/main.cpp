@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
       state = *loaded;
       if (options.coordinator) state.coordinator = *options.coordinator;
       if (options.routerCount) state.routers = GeneratedRouters(*options.routerCount);
+      ApplySimIdentity(options.identity, state);
     } else {
       state = DefaultSimState(options.coordinator.value_or(true), options.routerCount.value_or(3));
+      ApplySimIdentity(options.identity, state);
       std::error_code ec;
       const auto folder = std::filesystem::path(statePath).parent_path();
       if (!folder.empty()) std::filesystem::create_directories(folder, ec);
