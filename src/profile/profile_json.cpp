@@ -68,9 +68,15 @@ json DeviceInfoJson(const ModemInfo& info) {
   return j;
 }
 
-json ProfileJson(const ModemInfo& info) {
+json ProfileJson(const ModemInfo& info, const std::optional<ProfileMeta>& meta) {
   const json device = DeviceInfoJson(info);
   json profile = {{"schema", JSON_SCHEMA_VERSION}, {"kind", "veskctl-profile"}};
+  if (meta)
+    profile["meta"] = {{"time", meta->time},
+                       {"tool", meta->tool},
+                       {"toolVersion", meta->toolVersion},
+                       {"port", meta->port},
+                       {"host", JsonTextOrNull(meta->host)}};
   profile["identity"] = json::object();
   for (const char* key :
        {"serialNumber", "macAddress", "deviceMode", "softwareVersion", "hardwareVersion", "typeDesignation"})
@@ -79,4 +85,17 @@ json ProfileJson(const ModemInfo& info) {
   return profile;
 }
 
-std::string ProfileText(const ModemInfo& info) { return ProfileJson(info).dump(2) + "\n"; }
+std::string ProfileText(const ModemInfo& info, const std::optional<ProfileMeta>& meta) {
+  return ProfileJson(info, meta).dump(2) + "\n";
+}
+
+std::string UtcTimeText(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto seconds = floor<std::chrono::seconds>(time);
+  const auto day = floor<days>(seconds);
+  const year_month_day date(day);
+  const hh_mm_ss<std::chrono::seconds> clock(seconds - day);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
+                     clock.minutes().count(), clock.seconds().count());
+}

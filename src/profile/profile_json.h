@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -21,10 +22,24 @@ inline constexpr size_t MAX_PROFILE_BYTES = 1024 * 1024;
 
 // The identity and settings of a read (also the body of a profile), from the record's values.
 nlohmann::json DeviceInfoJson(const ModemInfo& info);
-// The profile of the record's values, as written to a file with ProfileText.
-nlohmann::json ProfileJson(const ModemInfo& info);
+// Where and when a profile was taken, written into it as "meta"; reading a profile ignores it
+// (veskctl's write --profile and the desktop tool's profile loading alike).
+struct ProfileMeta {
+  std::string time;         // ISO 8601 UTC, "2026-12-18T01:02:03Z"
+  std::string tool;         // "veskctl"
+  std::string toolVersion;  // the project's version
+  std::string port;         // the port the modem was read on, as named
+  std::string host;         // the computer's name; empty when the system tells none
+};
+
+// The profile of the record's values, as written to a file with ProfileText; with `meta`, its
+// "meta" object too.
+nlohmann::json ProfileJson(const ModemInfo& info, const std::optional<ProfileMeta>& meta = std::nullopt);
 // The profile's file text: indented by two, ending with a line break.
-std::string ProfileText(const ModemInfo& info);
+std::string ProfileText(const ModemInfo& info, const std::optional<ProfileMeta>& meta = std::nullopt);
+
+// A moment as ISO 8601 UTC with whole seconds: "2026-12-18T01:02:03Z".
+std::string UtcTimeText(std::chrono::system_clock::time_point time);
 
 // "coordinator" / "router" for the record's mode; nothing when it is not known.
 std::optional<std::string> DeviceModeCode(DeviceMode mode);

@@ -3,8 +3,10 @@
 #include "core/file_io.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
+#include "host_name.h"
 #include "modem/modem_client.h"
 #include "modem/operation_texts.h"
+#include "vesk_version.h"
 
 using nlohmann::json;
 
@@ -30,7 +32,9 @@ PortOutcome RunBackup(ModemRun& m) {
     return o;
   }
   std::string reason;
-  if (!WriteFileAtomically(file, ProfileText(m.info), &reason)) {
+  const ProfileMeta meta{UtcTimeText(std::chrono::system_clock::now()), "veskctl", VESK_VERSION, ToUtf8(m.run.port),
+                         HostName()};
+  if (!WriteFileAtomically(file, ProfileText(m.info, meta), &reason)) {
     const std::wstring text = ctl_texts::BACKUP_FAILED_PREFIX + FromUtf8(file) + L": " + FromUtf8(reason);
     m.status.SetText(text);
     o.error = CtlError{"file_write_failed", text, EXIT_FAILED, {}};
