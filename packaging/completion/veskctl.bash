@@ -85,6 +85,10 @@ _veskctl()
             COMPREPLY=($(compgen -W "1 2" -- "$cur"))
             return
             ;;
+        --progress)
+            COMPREPLY=($(compgen -W "text json" -- "$cur"))
+            return
+            ;;
         --channels)
             COMPREPLY=($(compgen -W "all" -- "$cur"))
             return

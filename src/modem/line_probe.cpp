@@ -62,12 +62,31 @@ std::optional<LineSettings> LineSettingsOfModemCodes(const std::vector<uint8_t>&
   return LineSettingsOfInterface(InterfaceOfWire(wire));
 }
 
+std::vector<LineSettings> ProbeOrderFrom(const LineSettings& first) {
+  std::vector<LineSettings> order{first};
+  for (const LineSettings& line : ProbeOrder(first.stopBits))
+    if (!(line == first)) order.push_back(line);
+  return order;
+}
+
 ProbeResult FindLineSettings(const std::wstring& portName,
                              const std::function<std::unique_ptr<SerialDevice>()>& makeDevice, StopBits stopBits,
                              Clock& clock, const ProbeStopped& stopped, const ProbeTrySink& onTry) {
+  return FindLineSettings(portName, makeDevice, ProbeOrder(stopBits), 0, clock, stopped, onTry);
+}
+
+ProbeResult FindLineSettings(const std::wstring& portName,
+                             const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,
+                             const std::vector<LineSettings>& order, int64_t budgetMs, Clock& clock,
+                             const ProbeStopped& stopped, const ProbeTrySink& onTry) {
   ProbeResult result;
-  for (const LineSettings& line : ProbeOrder(stopBits)) {
+  const int64_t start = clock.NowMs();
+  for (const LineSettings& line : order) {
     if (stopped && stopped()) break;
+    if (budgetMs > 0 && clock.NowMs() - start + PROBE_WAIT_MS > budgetMs) {
+      result.budgetSpent = true;
+      break;
+    }
     SerialPort port(portName, makeDevice());
     port.SetLineSettings(line);
     if (port.Open() != 0) {

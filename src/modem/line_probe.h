@@ -25,6 +25,7 @@ inline constexpr int64_t PROBE_WAIT_MS = 400;
 
 struct ProbeResult {
   int tries = 0;                           // settings tried (opened and asked)
+  bool budgetSpent = false;                // settings were left when the time given ran out
   std::optional<LineSettings> answeredAt;  // where the serial number came back
   std::vector<uint8_t> serialNumber;       // its nine bytes
   std::optional<std::vector<uint8_t>>
@@ -35,6 +36,9 @@ struct ProbeResult {
 
 // The order of the tries.
 std::vector<LineSettings> ProbeOrder(StopBits stopBits);
+
+// The same order with `first` moved to its front (a setting of its own is added there).
+std::vector<LineSettings> ProbeOrderFrom(const LineSettings& first);
 
 // Called as each try starts, with the settings it tries.
 using ProbeTrySink = std::function<void(const LineSettings&)>;
@@ -48,6 +52,15 @@ using ProbeStopped = std::function<bool()>;
 ProbeResult FindLineSettings(const std::wstring& portName,
                              const std::function<std::unique_ptr<SerialDevice>()>& makeDevice, StopBits stopBits,
                              Clock& clock, const ProbeStopped& stopped, const ProbeTrySink& onTry);
+
+// The same with the settings of `order` tried in turn and, with a budget (milliseconds above
+// 0), a try started only while it can end within the budget, counted from the probe's start
+// on `clock`: a silent try takes one read bound, so 2000 ms are the six tries of 115200 and
+// 9600 with each parity.
+ProbeResult FindLineSettings(const std::wstring& portName,
+                             const std::function<std::unique_ptr<SerialDevice>()>& makeDevice,
+                             const std::vector<LineSettings>& order, int64_t budgetMs, Clock& clock,
+                             const ProbeStopped& stopped, const ProbeTrySink& onTry);
 
 // The PC line settings that match the modem's interface codes (baud code, data-bits code,
 // parity code, stop-bits code); nothing when a code is unknown.

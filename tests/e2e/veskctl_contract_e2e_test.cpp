@@ -166,14 +166,28 @@ TEST_F(VeskE2eTest, BackupRestoresOnASecondModemOnlyWhenAskedTo) {
   const json profile = json::parse(ReadText(file));
   EXPECT_EQ(profile["identity"]["serialNumber"], "100000001");
   EXPECT_EQ(profile["panId"], "00ab");
+  // Where and when it was taken; the restore below reads the file with it.
+  const json& meta = profile["meta"];
+  EXPECT_EQ(meta["tool"], "veskctl");
+  EXPECT_EQ("veskctl " + meta["toolVersion"].get<std::string>() + "\n", Ctl({"--version"}).out);
+  EXPECT_EQ(meta["port"], "COM1");
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  EXPECT_EQ(meta["host"], host);
+  EXPECT_TRUE(std::regex_match(meta["time"].get<std::string>(),
+                               std::regex(R"(20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z)")))
+      << meta["time"];
 
-  SimProcess& second = AddSim({"--com", "2", "--mode", "router"});  // serial number 200000099
+  // A second modem of an identity of its own.
+  SimProcess& second = AddSim({"--com", "2", "--mode", "router", "--serial", "20000004X", "--mac", "001bc50c6000002a"});
+  EXPECT_EQ(json::parse(Ctl({"-p", "COM2", "read", "--json"}).out)["macAddress"], "00:1b:c5:0c:60:00:00:2a");
+  const size_t readRequests = RequestsSeen(second);
   const json before = StateFile(2);
   const auto refused = Ctl({"-p", "COM2", "write", "--profile", file});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(Lines(refused.err).back(),
-            "профиль для модема 100000001, а подключён модем 200000099 (--any-modem записывает всё равно)");
-  EXPECT_EQ(RequestsSeen(second), 8u);  // the reads only
+            "профиль для модема 100000001, а подключён модем 20000004X (--any-modem записывает всё равно)");
+  EXPECT_EQ(RequestsSeen(second), readRequests + 8u);  // the reads only
   EXPECT_EQ(StateFile(2), before);
 
   const auto restored = Ctl({"-p", "COM2", "write", "--profile", file, "--any-modem", "--json"});

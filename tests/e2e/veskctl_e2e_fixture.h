@@ -73,16 +73,20 @@ class VeskE2eTest : public ::testing::Test {
   }
   // The bound only catches a veskctl that hangs: a killed one would leave the pseudo-terminal
   // with its line settings and exclusive flag, and the next veskctl would find it in use.
+  // The port is COM1 unless `env` names another (VESKCTL_PORT): with no port named and none
+  // stored veskctl would search for the modem (the search has tests of its own).
   ProgramResult Ctl(const std::vector<std::string>& args, std::vector<std::string> env = {},
                     int timeoutMs = HUNG_PROGRAM_BOUND_MS, const std::string& stdoutPath = {}) {
     env.push_back("XDG_CONFIG_HOME=" + m_folder.Path());
+    env.push_back(DEFAULT_PORT);  // after the test's own: the first of two is the one seen
     return RunProgram(VESKCTL_PATH, args, env, timeoutMs, stdoutPath);
   }
   // veskctl started in the background, for a test that acts on it while it runs.
   std::unique_ptr<RunningProgram> StartCtl(const std::vector<std::string>& args) {
-    return std::make_unique<RunningProgram>(VESKCTL_PATH, args,
-                                            std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path()});
+    return std::make_unique<RunningProgram>(
+        VESKCTL_PATH, args, std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path(), DEFAULT_PORT});
   }
+  static constexpr const char* DEFAULT_PORT = "VESKCTL_PORT=COM1";
 
   static constexpr int HUNG_PROGRAM_BOUND_MS = 120000;
   ProgramResult CtlOnDevice(std::vector<std::string> args) {

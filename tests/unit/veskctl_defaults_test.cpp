@@ -32,18 +32,18 @@ TEST(VeskctlDefaultsTest, EachMissingStoredValueFallsBackToVeskctlsOwn) {
   const RegValue port{L"lastComPort", REGTYPE_SZ, StoredPortData(L"COM5")};
   const Case cases[] = {
       {"only the port: not 1200 baud", {port}, {"COM5", "115200", "none", "8", "1"}},
-      {"empty key", {}, {"COM1", "115200", "none", "8", "1"}},
+      {"empty key", {}, {"", "115200", "none", "8", "1"}},
       {"all five",
        {port, Dword(L"lastComSpeed", 3), Dword(L"lastComParity", 1), Dword(L"lastComBStop", 1),
         Dword(L"lastComBData", 0)},
        {"COM5", "9600", "even", "8", "2"}},
       {"speed index 0 is 1200 when stored",
        {Dword(L"lastComSpeed", 0), Dword(L"lastComParity", 2)},
-       {"COM1", "1200", "odd", "8", "1"}},
+       {"", "1200", "odd", "8", "1"}},
       {"indexes beyond their lists",
        {Dword(L"lastComSpeed", 12), Dword(L"lastComParity", 3), Dword(L"lastComBData", 2)},
-       {"COM1", "115200", "none", "8", "1"}},
-      {"a speed that is no DWORD", {{L"lastComSpeed", REGTYPE_SZ, SzData(L"3")}}, {"COM1", "115200", "none", "8", "1"}},
+       {"", "115200", "none", "8", "1"}},
+      {"a speed that is no DWORD", {{L"lastComSpeed", REGTYPE_SZ, SzData(L"3")}}, {"", "115200", "none", "8", "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,7 +52,7 @@ TEST(VeskctlDefaultsTest, EachMissingStoredValueFallsBackToVeskctlsOwn) {
     ExpectDefaults(ConnectionDefaultsFromStore(registry), c.expected);
   }
   MemoryRegistry none;
-  ExpectDefaults(ConnectionDefaultsFromStore(none), {"COM1", "115200", "none", "8", "1"});
+  ExpectDefaults(ConnectionDefaultsFromStore(none), {"", "115200", "none", "8", "1"});
 }
 
 TEST(VeskctlDefaultsTest, EnvironmentComesBeforeTheStore) {

@@ -2,10 +2,12 @@
 // that answers only at the settings it was given, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <sstream>
 
 #include "ctl_output.h"
+#include "port_search.h"
 #include "probe.h"
 #include "protocol/frame.h"
 #include "scripted_device.h"
@@ -78,9 +80,10 @@ struct Probe {
   std::ostringstream err;
   CtlLog log{err};
   StreamStatusLine status{log, false};
-  ProbeResult Run() {
+  ProbeResult Run(int64_t budgetMs = 0) {
     return ProbeLine(
-        L"COM1", [&] { return std::make_unique<ProbeDevice>(line, clock); }, StopBits::ONE, status, clock, nullptr);
+        L"/dev/ttyUSB0", [&] { return std::make_unique<ProbeDevice>(line, clock); }, ProbeOrder(StopBits::ONE), status,
+        clock, nullptr, budgetMs);
   }
 };
 
@@ -135,6 +138,80 @@ TEST(VeskctlProbeTest, NoiseKeepsATryGoingNoLongerThanTheShortWait) {
   EXPECT_EQ(err.substr(err.rfind("проба 1200 8O1\n")), "проба 1200 8O1\nмодем не ответил ни на одной скорости\n");
 }
 
+// Within a budget a try starts only while it can end in time: on a silent line 115200 and
+// 9600 with each parity fit in the search's 2 s, with noise (each try its whole short wait)
+// one try fewer; where the modem answers in time the budget changes nothing.
+TEST(VeskctlProbeTest, BudgetEndsTheTriesThatCannotEndInTime) {
+  struct Case {
+    const char* what;
+    LineSettings modem;
+    std::vector<uint8_t> noise;
+    int64_t budgetMs;
+    int tries;
+    bool found;
+    int64_t elapsedMs;
+    std::string lastLines;
+  };
+  const LineSettings nowhere{57600, Parity::NONE, 8, StopBits::ONE};
+  const Case cases[] = {
+      {"silent, the search's budget",
+       nowhere,
+       {},
+       SEARCH_BUDGET_MS,
+       6,
+       false,
+       1800,
+       "проба 9600 8O1\nмодем не ответил на скоростях 115200, 9600\n"},
+      {"noise, the search's budget", nowhere, std::vector<uint8_t>(1000, 0x3C), SEARCH_BUDGET_MS, 5, false, 2000,
+       "проба 9600 8E1\nмодем не ответил на скоростях 115200, 9600\n"},
+      {"silent, one try",
+       nowhere,
+       {},
+       PROBE_WAIT_MS,
+       1,
+       false,
+       300,
+       "проба 115200 8N1\nмодем не ответил на скоростях 115200\n"},
+      {"answers in time",
+       {9600, Parity::ODD, 8, StopBits::ONE},
+       {},
+       SEARCH_BUDGET_MS,
+       6,
+       true,
+       1500 + 14 + 10,
+       "проба 9600 8O1\nмодем ответил на 9600 8O1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe p;
+    p.line.modem = c.modem;
+    p.line.noise = c.noise;
+    const int64_t start = p.clock.NowMs();
+    const ProbeResult r = p.Run(c.budgetMs);
+    EXPECT_EQ(r.tries, c.tries);
+    EXPECT_EQ(r.answeredAt.has_value(), c.found);
+    EXPECT_EQ(r.budgetSpent, !c.found);
+    EXPECT_EQ(p.clock.NowMs() - start, c.elapsedMs);
+    const std::string err = p.err.str();
+    const size_t tail = err.rfind("проба ");
+    EXPECT_EQ(tail == std::string::npos ? err : err.substr(tail), c.lastLines);
+  }
+}
+
+TEST(VeskctlProbeTest, OrderFromTheSettingsAskedFor) {
+  const LineSettings asked{38400, Parity::EVEN, 8, StopBits::ONE};
+  const auto order = ProbeOrderFrom(asked);
+  ASSERT_EQ(order.size(), 24u);
+  EXPECT_EQ(order[0], asked);
+  EXPECT_EQ(order[1], (LineSettings{115200, Parity::NONE, 8, StopBits::ONE}));
+  EXPECT_EQ(std::count(order.begin(), order.end(), asked), 1);
+  const LineSettings nine{9600, Parity::NONE, 9, StopBits::TWO};  // not among the tries: one more
+  const auto more = ProbeOrderFrom(nine);
+  ASSERT_EQ(more.size(), 25u);
+  EXPECT_EQ(more[0], nine);
+  EXPECT_EQ(more[1], (LineSettings{115200, Parity::NONE, 8, StopBits::TWO}));
+}
+
 TEST(VeskctlProbeTest, PortThatCannotBeOpenedEndsTheProbe) {
   VirtualClock clock;
   std::ostringstream err;
@@ -149,7 +226,7 @@ TEST(VeskctlProbeTest, PortThatCannotBeOpenedEndsTheProbe) {
         handle.device->m_failOpen = true;
         return std::move(handle.owned);
       },
-      StopBits::ONE, status, clock, nullptr);
+      ProbeOrder(StopBits::ONE), status, clock, nullptr);
   EXPECT_EQ(opened, 1);
   ASSERT_TRUE(r.openFailure);
   EXPECT_EQ(r.tries, 0);

@@ -31,9 +31,12 @@ constexpr CommandInfo COMMANDS[] = {
     {CtlCommand::Monitor, "monitor"},
 };
 
+// What -p shows as its default when no port is stored.
+constexpr const char* SEARCH_DEFAULT = "searched for";
+
 // Global options that take a value, so that the command can be told from their values.
-constexpr const char* VALUE_OPTIONS[] = {"-p",       "--port",      "--ports",     "-b",   "--baud",
-                                         "--parity", "--data-bits", "--stop-bits", "--log"};
+constexpr const char* VALUE_OPTIONS[] = {"-p",       "--port",      "--ports",     "-b",    "--baud",
+                                         "--parity", "--data-bits", "--stop-bits", "--log", "--progress"};
 
 constexpr const char* HELP_EXIT_STATUS = R"(
 Exit status:
@@ -48,7 +51,9 @@ constexpr const char* HELP_ENVIRONMENT = R"(
 
 Environment:
   VESKCTL_PORT, VESKCTL_BAUD   port and PC rate when -p / -b are not given
-  Without them: the desktop tool's stored choices, else COM1 115200 8N1.
+  Without them: the desktop tool's stored choices, else 115200 8N1, and the port is
+  searched for: the USB serial adapters first, then the other ports, each wave at once and
+  within 2 s (about 4 s when no modem answers); probe tries 115200 and 9600 on each port then.
 
 Examples:
 )";
@@ -243,6 +248,7 @@ std::wstring UsageText(const CLI::App& app, const CLI::App* chosen, const CLI::P
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return FromUtf8(subject) + ctl_texts::MISSING_VALUE_SUFFIX;
   if (dynamic_cast<const CLI::ValidationError*>(&e) && subject == "--format") return ctl_texts::FORMAT_CHOICES;
+  if (dynamic_cast<const CLI::ValidationError*>(&e) && subject == "--progress") return ctl_texts::PROGRESS_CHOICES;
   return ctl_texts::BAD_COMMAND_LINE + HelpPointer(chosen);
 }
 
@@ -311,6 +317,10 @@ void CheckCommandArguments(CtlRequest& request) {
 
 }  // namespace
 
+nlohmann::json VersionJson() {
+  return {{"schema", 1}, {"command", "version"}, {"ok", true}, {"tool", "veskctl"}, {"version", VESK_VERSION}};
+}
+
 const char* CommandName(CtlCommand command) {
   for (const auto& info : COMMANDS)
     if (info.command == command) return info.name;
@@ -356,7 +366,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
                  "settings); repeat it for several ports")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->default_str(defaults.port);
+      ->default_str(defaults.port.empty() ? std::string(SEARCH_DEFAULT) : defaults.port);
   // Split here, not by CLI11, which drops empty names ("COM1,,COM2") instead of telling them.
   std::vector<std::string> portLists;
   app.add_option("--ports", portLists, "several ports at once: COM3,COM4")
@@ -371,6 +381,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   app.add_flag("--trace", request.trace, "line settings at open and every frame sent (>) and received (<) on stderr");
   app.add_flag("--json", request.json, "results as JSON on stdout (the contract: /usr/share/doc/veskconfig/json.md)");
   app.add_option("--log", request.logFile, "append every status and trace line, with its time, to FILE");
+  std::string progress;
+  app.add_option("--progress", progress,
+                 "text (default) or json: each status text on stderr as a JSON line (see json.md), for programs "
+                 "that follow a long command")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("FORMAT");
 
   RawWrite raw;
   std::string serial1, serial2, count, seconds;
@@ -389,7 +405,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   write->add_flag("--any-modem", request.anyModem, "write a backup's profile to a modem other than its own");
   auto* backup = app.add_subcommand("backup", "read everything and store it as a profile for write --profile");
   backup->add_option("FILE", request.backupFile, "the profile file to write")->required();
-  app.add_subcommand("probe", "find the line settings a modem listens with (tries every rate and parity)");
+  app.add_subcommand("probe",
+                     "find the line settings a modem listens with: every rate and parity on one port (up to 10 s); "
+                     "115200 and 9600 on each port with --all-ports or when the port is searched for (2 s a port)");
   app.add_subcommand("net-state", "read the network state");
   std::string tableFormat, mapFile, svgFile;
   auto* table = app.add_subcommand("table", "read the coordinator's router table");
@@ -428,6 +446,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     return result;
   } catch (const CLI::CallForVersion& e) {
     ParseResult result;
+    if (json) {
+      out << VersionJson().dump() << std::endl;
+      return result;
+    }
     result.exitCode = app.exit(e, out, err);
     return result;
   } catch (const CLI::ParseError& e) {
@@ -435,6 +457,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     return Refuse(chosen ? chosen->get_name() : "", "usage", UsageText(app, chosen, e), json, out, err);
   }
 
+  request.progressJson = progress == "json";
   const std::string chosen = app.get_subcommands().front()->get_name();
   for (const auto& info : COMMANDS)
     if (chosen == info.name) request.command = info.command;
@@ -455,7 +478,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     for (const auto& p : portList) request.ports.push_back(FromUtf8(p));
     if (request.allPorts && !request.ports.empty())
       throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
-    if (request.ports.empty() && !request.allPorts) request.ports.push_back(FromUtf8(defaults.port));
+    if (request.ports.empty() && !request.allPorts) {
+      if (defaults.port.empty())
+        request.searchPort = true;
+      else
+        request.ports.push_back(FromUtf8(defaults.port));
+    }
     if (!request.ports.empty()) request.portName = request.ports.front();
     CheckRemotePortNames(request.ports);
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,

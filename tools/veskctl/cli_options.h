@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ const char* CommandName(CtlCommand command);
 
 // The connection used when the command line names none (see connection_defaults.h).
 struct ConnectionDefaults {
-  std::string port = "COM1";
+  std::string port;  // empty: none stored, the modem is searched for (port_search.h)
   std::string baud = "115200";
   std::string parity = "none";
   std::string dataBits = "8";
@@ -48,10 +49,12 @@ struct CtlRequest {
   std::wstring portName;            // the first (or only) port
   std::vector<std::wstring> ports;  // every port named, in the order given
   bool allPorts = false;            // --all-ports: every port of the COM-name map
+  bool searchPort = false;          // no port named and none stored: the modem is searched for
   LineSettings line;
   bool quiet = false;
   bool trace = false;
   bool json = false;
+  bool progressJson = false;  // --progress json: the status texts as JSON lines on stderr
   std::string logFile;
   WriteValues write;
   bool dryRun = false;
@@ -79,6 +82,10 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const ConnectionDefaults& defaults, std::ostream& out,
                              std::ostream& err);
+
+// What --version --json prints: {"schema":1,"command":"version","ok":true,"tool":"veskctl",
+// "version":"1.2.3"}.
+nlohmann::json VersionJson();
 
 // The known command nearest to a mistyped one ("raed" -> "read"); empty when none is near.
 std::string NearestCommand(const std::string& typed);

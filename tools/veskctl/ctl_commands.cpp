@@ -49,6 +49,8 @@ int RunCtlRequest(const CtlRequest& request, CtlEnvironment& env) {
   const CommandEntry& entry = FindCommand(request.command);
   if (entry.withoutPort) {
     exitCode = entry.withoutPort(request, env, output);
+  } else if (request.searchPort) {
+    exitCode = RunWithSearch(request, env, output, log);
   } else if (request.SeveralPorts()) {
     exitCode = RunOnSeveralPorts(request, env, output, log);
   } else {

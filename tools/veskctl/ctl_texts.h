@@ -21,6 +21,7 @@ inline constexpr const wchar_t* EXTRA_ARGUMENT_SUFFIX = L"\"";
 inline constexpr const wchar_t* MISSING_VALUE_SUFFIX = L": не указано значение";
 inline constexpr const wchar_t* MISSING_ARGUMENT_MIDDLE = L": не указан ";
 inline constexpr const wchar_t* FORMAT_CHOICES = L"--format: text, json, dot или svg";
+inline constexpr const wchar_t* PROGRESS_CHOICES = L"--progress: text или json";
 inline constexpr const wchar_t* BAD_COMMAND_LINE = L"veskctl: командная строка не разобрана";
 // Where to look next: the options of the command, or every command and global option.
 inline constexpr const wchar_t* COMMAND_HELP_PREFIX = L" (veskctl ";
@@ -97,8 +98,30 @@ inline constexpr const wchar_t* MAP_ONE_PORT = L"table --format dot|svg: оди�
 inline constexpr const wchar_t* PROBE_TRY_PREFIX = L"проба ";
 inline constexpr const wchar_t* PROBE_FOUND_PREFIX = L"модем ответил на ";
 inline constexpr const wchar_t* PROBE_NOT_FOUND = L"модем не ответил ни на одной скорости";
+// A probe within a budget (every port at once, the search): the rates it got to.
+inline constexpr const wchar_t* PROBE_NOT_FOUND_AT_PREFIX = L"модем не ответил на скоростях ";
+// What to try when nothing answered: after every setting on one port, and after the short
+// probe of each port (the other rates on that port alone).
+inline constexpr const wchar_t* PROBE_HINT =
+    L"проверьте питание модема и кабель; если модем на другом порту, укажите его: veskctl -p ПОРТ probe "
+    L"(список портов: veskctl ports)";
+inline constexpr const wchar_t* PROBE_HINT_SHORT_PREFIX =
+    L"проверьте питание модема и кабель; остальные скорости проверит veskctl -p ";
+inline constexpr const wchar_t* PROBE_HINT_SHORT_SUFFIX = L" probe (до 10 с)";
 inline constexpr const wchar_t* LABEL_ANSWERED_AT = L"Ответ получен на";
 inline constexpr const wchar_t* LABEL_USE_OPTIONS = L"Параметры подключения";
+
+// The search for the modem when no port is named and none is stored: the ports looked at
+// (USB adapters first), the one that answered, or what to try when none did.
+inline constexpr const wchar_t* SEARCH_START_PREFIX = L"порт не указан, поиск модема: ";
+inline constexpr const wchar_t* SEARCH_THEN = L", затем ";
+inline constexpr const wchar_t* SEARCH_FOUND_PREFIX = L"модем найден на порту ";
+inline constexpr const wchar_t* SEARCH_NOT_FOUND = L"модем не найден ни на одном порту";
+inline constexpr const wchar_t* SEARCH_HINT =
+    L"проверьте питание модема и кабель; модем может слушать на другой скорости: veskctl -p ПОРТ probe "
+    L"проверит все (до 10 с); порт указывается с -p (список портов: veskctl ports)";
+inline constexpr const wchar_t* SEARCH_SEVERAL_PREFIX = L"модем ответил на нескольких портах: ";
+inline constexpr const wchar_t* SEARCH_SEVERAL_SUFFIX = L"; укажите порт: veskctl -p ПОРТ";
 
 // A run that Ctrl-C or a request to terminate ended, where the command has no failure text of
 // its own (monitor, probe).

@@ -6,6 +6,7 @@
 #include "core/text_convert.h"
 #include "ctl_texts.h"
 #include "port_run.h"
+#include "port_search.h"
 
 using nlohmann::json;
 
@@ -28,8 +29,11 @@ void PrintOutcome(const CtlRequest& request, const PortOutcome& o, CtlOutput& ou
 int RunOnSeveralPorts(const CtlRequest& request, CtlEnvironment& env, CtlOutput& output, CtlLog& log) {
   std::vector<std::wstring> ports = request.ports;
   if (request.allPorts) {
-    ports.clear();
-    for (const ComPortEntry& entry : PresentPorts(env.listPorts())) ports.push_back(entry.name);
+    // The USB serial adapters first, as the search looks at them.
+    const SearchWaves waves = SearchOrder(
+        env.listPorts(), [&env](const std::string& device) { return ReadPortDetails(device, env.detailsSources); });
+    ports = waves.usb;
+    ports.insert(ports.end(), waves.rest.begin(), waves.rest.end());
   }
   const std::string command = CommandName(request.command);
   if (ports.empty()) {

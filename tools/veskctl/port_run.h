@@ -55,6 +55,15 @@ void SetOpenFailure(PortRun& run, StreamStatusLine& status, const SerialOpenFail
 // the contract's code and exit status. The outcome's object is the whole JSON result.
 PortOutcome RunOnPort(PortRun& run);
 
+// The end of a port's run: a stop request's failure, the failure shown on the status line
+// with its hint, and the whole JSON result in the outcome's object.
+void FinishPortOutcome(PortRun& run, StreamStatusLine& status, PortOutcome& o);
+
+// Runs the request with no port named and none stored: the modem is searched for (see
+// port_search.h), and the command runs on the port where it answered, with the settings it
+// listens with; `probe` reports what the search found.
+int RunWithSearch(const CtlRequest& request, CtlEnvironment& env, CtlOutput& output, CtlLog& log);
+
 // Writes a port's result to stdout: its JSON object, or its text under a "[COM3]" header when
 // `header` is not empty. A monitor that ran well has printed its events already.
 void PrintOutcome(const CtlRequest& request, const PortOutcome& o, CtlOutput& output, const std::wstring& header);

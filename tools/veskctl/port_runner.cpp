@@ -87,7 +87,14 @@ PortOutcome RunOnPort(PortRun& run) {
   const CtlRequest& request = run.request;
   const CommandEntry& entry = FindCommand(request.command);
   StreamStatusLine status(run.log, request.quiet, run.prefix);
+  if (request.progressJson) status.UseJsonLines(CommandName(request.command), run.port);
   PortOutcome o = entry.onOwnPort ? entry.onOwnPort(run, status) : RunOnOpenPort(run, status, entry.onModem);
+  FinishPortOutcome(run, status, o);
+  return o;
+}
+
+void FinishPortOutcome(PortRun& run, StreamStatusLine& status, PortOutcome& o) {
+  const CtlRequest& request = run.request;
   if (o.error && o.error->code != "port_open_failed" && run.env.stop && run.env.stop->Requested()) {
     // Ctrl-C or a request to terminate ended the command on its failure path (the port is
     // closed, its settings restored): its own failure text, the exit status of the signal.
@@ -110,5 +117,4 @@ PortOutcome RunOnPort(PortRun& run) {
   if (o.object.is_object()) object.update(o.object);
   if (o.error) object["error"] = ErrorJson(*o.error);
   o.object = object;
-  return o;
 }

@@ -8,11 +8,15 @@
 // The status line of veskctl: each new text is one UTF-8 line on stderr (and in the log); a
 // text equal to the one before is not repeated. Quiet mode keeps them off stderr but keeps
 // the last text, so that a failure can still be shown at the end. With several ports at once
-// every line starts with its port's prefix ("COM3: ").
+// every line starts with its port's prefix ("COM3: "). The lines can be JSON instead.
 class StreamStatusLine : public StatusLine {
  public:
   StreamStatusLine(CtlLog& log, bool quiet, std::string prefix = {})
       : m_log(log), m_quiet(quiet), m_prefix(std::move(prefix)) {}
+
+  // --progress json: each text a JSON line of its own (progress lines, docs/json.md), with
+  // the command and the port in it instead of the prefix.
+  void UseJsonLines(std::string command, std::wstring port);
 
   void SetText(const std::wstring& text) override;
   // In quiet mode, prints the last text (the failure of the operation); otherwise nothing,
@@ -30,4 +34,8 @@ class StreamStatusLine : public StatusLine {
   mutable std::mutex m_mutex;
   std::wstring m_last;
   bool m_any = false;
+  bool m_json = false;
+  std::string m_command;
+  std::wstring m_port;
+  int m_step = 0;
 };
