@@ -160,8 +160,8 @@ TEST_P(VeskClosedPipeE2eTest, FailedOutputEndsWithOneAndRestoresTheLine) {
   const int reader = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // veskctl's open of the FIFO finds a reader
   ASSERT_GE(reader, 0);
 
-  auto ctl = std::make_unique<RunningProgram>(VESKCTL_PATH, c.ctlArgs,
-                                              std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path()}, fifo);
+  auto ctl = std::make_unique<RunningProgram>(
+      VESKCTL_PATH, c.ctlArgs, std::vector<std::string>{"XDG_CONFIG_HOME=" + m_folder.Path(), DEFAULT_PORT}, fifo);
   const bool running = ctl->WaitForErrLine(c.runningLine);
   close(reader);
   ASSERT_TRUE(running) << ctl->Finish(0).err;

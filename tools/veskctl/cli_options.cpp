@@ -315,11 +315,39 @@ void CheckCommandArguments(CtlRequest& request) {
   }
 }
 
+// What -p shows as its default: the stored port, or that the modem is searched for.
+std::string PortDefaultText(const ConnectionDefaults& defaults) {
+  return defaults.port.empty() ? std::string(SEARCH_DEFAULT) : defaults.port;
+}
+
+// No port named: the stored one, or, with none stored, the search for the modem.
+void UseDefaultPort(CtlRequest& request, const ConnectionDefaults& defaults) {
+  if (defaults.port.empty())
+    request.searchPort = true;
+  else
+    request.ports.push_back(FromUtf8(defaults.port));
+}
+
 }  // namespace
 
 nlohmann::json VersionJson() {
   return {{"schema", 1}, {"command", "version"}, {"ok", true}, {"tool", "veskctl"}, {"version", VESK_VERSION}};
 }
+
+namespace {
+
+// --version: CLI11's text, or with --json one object of the contract.
+ParseResult ShowVersion(const CLI::App& app, const CLI::CallForVersion& e, bool json, std::ostream& out,
+                        std::ostream& err) {
+  ParseResult result;
+  if (json)
+    out << VersionJson().dump() << std::endl;
+  else
+    result.exitCode = app.exit(e, out, err);
+  return result;
+}
+
+}  // namespace
 
 const char* CommandName(CtlCommand command) {
   for (const auto& info : COMMANDS)
@@ -366,7 +394,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
                  "settings); repeat it for several ports")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->default_str(defaults.port.empty() ? std::string(SEARCH_DEFAULT) : defaults.port);
+      ->default_str(PortDefaultText(defaults));
   // Split here, not by CLI11, which drops empty names ("COM1,,COM2") instead of telling them.
   std::vector<std::string> portLists;
   app.add_option("--ports", portLists, "several ports at once: COM3,COM4")
@@ -445,13 +473,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     result.exitCode = app.exit(e, out, err);
     return result;
   } catch (const CLI::CallForVersion& e) {
-    ParseResult result;
-    if (json) {
-      out << VersionJson().dump() << std::endl;
-      return result;
-    }
-    result.exitCode = app.exit(e, out, err);
-    return result;
+    return ShowVersion(app, e, json, out, err);
   } catch (const CLI::ParseError& e) {
     const auto* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
     return Refuse(chosen ? chosen->get_name() : "", "usage", UsageText(app, chosen, e), json, out, err);
@@ -478,12 +500,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     for (const auto& p : portList) request.ports.push_back(FromUtf8(p));
     if (request.allPorts && !request.ports.empty())
       throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
-    if (request.ports.empty() && !request.allPorts) {
-      if (defaults.port.empty())
-        request.searchPort = true;
-      else
-        request.ports.push_back(FromUtf8(defaults.port));
-    }
+    if (request.ports.empty() && !request.allPorts) UseDefaultPort(request, defaults);
     if (!request.ports.empty()) request.portName = request.ports.front();
     CheckRemotePortNames(request.ports);
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,

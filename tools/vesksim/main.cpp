@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "com_link.h"
 #include "pseudo_terminal.h"
@@ -46,6 +47,43 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// The state the modem starts with: the file's with the command line's overrides, or a new
+// one (saved at once) when there is no file. Throws with the reason on an unreadable or
+// malformed file and on one that cannot be written.
+SimState StartState(const SimOptions& options, const std::string& statePath) {
+  if (auto loaded = LoadSimState(statePath)) {
+    SimState state = *loaded;
+    if (options.coordinator) state.coordinator = *options.coordinator;
+    if (options.routerCount) state.routers = GeneratedRouters(*options.routerCount);
+    ApplySimIdentity(options.identity, state);
+    return state;
+  }
+  SimState state = DefaultSimState(options.coordinator.value_or(true), options.routerCount.value_or(3));
+  ApplySimIdentity(options.identity, state);
+  std::error_code ec;
+  const auto folder = std::filesystem::path(statePath).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::string error;
+  if (!SaveSimState(statePath, state, &error)) throw std::runtime_error(error);
+  return state;
+}
+
+// Reads a signal that came: SIGHUP restarts the modem, SIGUSR1 starts a burst (its end to be
+// reported); false for a signal that ends the program.
+bool TakeSignal(int signalFd, SimModem& modem, bool& burstReported) {
+  signalfd_siginfo info{};
+  if (::read(signalFd, &info, sizeof info) != sizeof info) return true;
+  if (info.ssi_signo == SIGHUP) {
+    modem.Restart(0, NowUs());
+  } else if (info.ssi_signo == SIGUSR1) {
+    modem.StartBurst(NowUs());
+    burstReported = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,21 +107,7 @@ int main(int argc, char** argv) {
   }
   SimState state;
   try {
-    auto loaded = LoadSimState(statePath);
-    if (loaded) {
-      state = *loaded;
-      if (options.coordinator) state.coordinator = *options.coordinator;
-      if (options.routerCount) state.routers = GeneratedRouters(*options.routerCount);
-      ApplySimIdentity(options.identity, state);
-    } else {
-      state = DefaultSimState(options.coordinator.value_or(true), options.routerCount.value_or(3));
-      ApplySimIdentity(options.identity, state);
-      std::error_code ec;
-      const auto folder = std::filesystem::path(statePath).parent_path();
-      if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-      std::string error;
-      if (!SaveSimState(statePath, state, &error)) return Fail(error);
-    }
+    state = StartState(options, statePath);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -134,19 +158,7 @@ int main(int argc, char** argv) {
       if (errno == EINTR) continue;
       return Fail(std::string("poll: ") + std::strerror(errno));
     }
-    if (fds[1].revents & POLLIN) {
-      signalfd_siginfo info{};
-      if (::read(signalFd, &info, sizeof info) == sizeof info) {
-        if (info.ssi_signo == SIGHUP) {
-          modem.Restart(0, NowUs());
-        } else if (info.ssi_signo == SIGUSR1) {
-          modem.StartBurst(NowUs());
-          burstReported = false;
-        } else {
-          break;
-        }
-      }
-    }
+    if ((fds[1].revents & POLLIN) && !TakeSignal(signalFd, modem, burstReported)) break;
     if (fds[0].revents & POLLIN) {
       uint8_t buffer[4096];
       const ssize_t n = ::read(pty.MasterFd(), buffer, sizeof buffer);
