@@ -5,7 +5,8 @@
 #   veskConfig.exe, Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll,
 #   styles/qwindowsvistastyle.dll and the MinGW runtime the Qt DLLs need (libstdc++-6.dll,
 #   libgcc_s_seh-1.dll, libwinpthread-1.dll), translations/qtbase_ru.qm (Qt's own dialogs in
-#   Russian, from Debian's qt6-translations-l10n: the catalogue is the same on every system).
+#   Russian, from Debian's qt6-translations-l10n: the catalogue is the same on every system),
+#   docs/json.md and docs/veskctl.schema.json (veskctl's JSON contract, which its --help names).
 #   veskctl.exe goes beside it in the zip, and into bin\ (alone, for PATH) by the installer.
 # Every .exe and .dll is stripped of its debug information; the two programs' own symbols go
 # to build-win-gui/veskConfig-<version>-debug.zip (veskConfig.exe.debug, veskctl.exe.debug,
@@ -27,7 +28,7 @@ cmake --build "$build" --parallel 2 --target veskConfig veskctl
 
 dist=$build/veskConfig
 rm -rf "$dist" "$build/veskConfig-win64.zip"
-mkdir -p "$dist/platforms" "$dist/styles" "$dist/translations"
+mkdir -p "$dist/platforms" "$dist/styles" "$dist/translations" "$dist/docs"
 cp "$build/src/app/veskConfig.exe" "$build/tools/veskctl/veskctl.exe" "$dist/"
 cp "$VESK_QT_WIN_DIR"/bin/Qt6{Core,Gui,Widgets}.dll "$dist/"
 cp "$VESK_QT_WIN_DIR/plugins/platforms/qwindows.dll" "$dist/platforms/"
@@ -35,6 +36,7 @@ cp "$VESK_QT_WIN_DIR/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
 cp /usr/lib/gcc/x86_64-w64-mingw32/12-posix/{libstdc++-6.dll,libgcc_s_seh-1.dll} "$dist/"
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dist/"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$dist/translations/"
+cp docs/json.md docs/veskctl.schema.json "$dist/docs/"
 # The debug information kept aside (each file that has some, with a debug link to it), then
 # everything stripped.
 version=$(sed -nE 's/^project\(veskConfig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)

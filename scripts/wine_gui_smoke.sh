@@ -28,12 +28,8 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 124" TERM INT  # a time limit from outside still cleans up
 
-# A display of our own.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$work/display")
+source scripts/wine_gui_lib.sh
+start_xvfb
 
 source scripts/wine_prefix.sh "$build/wineprefix"
 
@@ -47,27 +43,6 @@ pty=$(awk 'NR==1 {print $2}' "$work/sim.out")
 ln -sfn "$pty" "$WINEPREFIX/dosdevices/com1"
 "$WINE" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial0' /t REG_SZ /d COM1 /f >/dev/null 2>&1
 "$WINE" reg delete 'HKLM\SOFTWARE\Tavrelo\veskConfig' /f >/dev/null 2>&1 || true
-
-# Waits until a window with this exact title is mapped; prints its id.
-wait_window() {
-  local id=""
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window \"$1\"" >&2
-  return 1
-}
-
-# Clicks the centre of a control given in dialog units (x, y, width, height) of the window
-# whose template is width_du x height_du: the window's pixel size gives the base units.
-click_du() {
-  local window=$1 wdu=$2 hdu=$3 x=$4 y=$5 w=$6 h=$7
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local px=$(( (2 * x + w) * WIDTH / (2 * wdu) )) py=$(( (2 * y + h) * HEIGHT / (2 * hdu) ))
-  xdotool mousemove --window "$window" "$px" "$py" click 1
-}
 
 shot() {
   import -window "$1" "$out/$2.png"
@@ -83,15 +58,7 @@ main=$(wait_window "veskConfig v$version")
 sleep 1  # first paint
 shot "$main" main-before-read
 
-# "Прочитать": 420, 180, 84 x 16 in the 516 x 234 main template.
-click_du "$main" 516 234 420 180 84 16
-done_text="чтение параметров завершено"
-for _ in $(seq 300); do
-  grep -qx "$done_text" "$work/status.txt" 2>/dev/null && break
-  sleep 0.1
-done
-echo "status line:"; sed 's/^/  /' "$work/status.txt" 2>/dev/null || true
-grep -qx "$done_text" "$work/status.txt" || { echo "the read did not end with \"$done_text\""; exit 1; }
+read_in_main_window "$main"
 sleep 0.5
 shot "$main" main-after-read
 

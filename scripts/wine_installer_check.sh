@@ -6,6 +6,7 @@
 # over it with veskctl on PATH; checks the files (exactly the laid-out folder, veskctl.exe in
 # bin\, the older version's extra file gone), the Start-menu shortcut, the uninstall entry and
 # the PATH entry; runs the installed veskctl.exe --version and a read against vesksim on COM5;
+# starts the tool from its Start-menu entry on a display of its own and reads vesksim with it;
 # uninstalls silently and checks that the files, the shortcut, the entry and the PATH entry
 # are gone and the stored connection choices kept; then /PURGE removes those too.
 set -euo pipefail
@@ -19,9 +20,12 @@ dist=$(dirname "$setup")/veskConfig
 
 work=$(mktemp -d)
 sim_pid=""
+pids=()  # the display
 cleanup() {
   [ -n "$sim_pid" ] && { kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; }
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,7 +45,7 @@ reg_value() {  # reg_value KEY NAME: the value's data, or nothing
 echo "== the older version, then this one over it with veskctl on PATH"
 "$WINE" "$older" /S
 [ -f "$root/obsolete.txt" ] || fail "the older version did not install its extra file"
-"$WINE" reg add 'HKLM\SOFTWARE\Tavrelo\veskConfig' /v Port /t REG_SZ /d COM5 /f >/dev/null 2>&1
+"$WINE" reg add 'HKLM\SOFTWARE\Tavrelo\veskConfig' /v lastComPort /t REG_SZ /d COM5 /f >/dev/null 2>&1
 "$WINE" "$setup" /S /PATH
 
 expected=$( (cd "$dist" && find . -type f ! -name veskctl.exe -printf '%P\n'; echo bin/veskctl.exe; echo uninstall.exe) | sort)
@@ -68,7 +72,7 @@ kb=$(du -sk --apparent-size "$root" | cut -f1)
 [[ $size == 0x* ]] && [ $((size)) -ge $((kb / 2)) ] && [ $((size)) -le $((kb * 2)) ] ||
   fail "uninstall entry EstimatedSize \"$size\" is not about $kb KB"
 reg_value "$environment" Path | grep -qF 'C:\Program Files\veskConfig\bin' || fail "bin\\ is not on the system PATH"
-[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' Port)" = COM5 ] || fail "the upgrade lost the stored settings"
+[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComPort)" = COM5 ] || fail "the upgrade lost the stored settings"
 
 echo "== the installed veskctl.exe"
 got=$("$WINE" cmd /c veskctl --version 2>&1 | tr -d "\r" || true)
@@ -91,6 +95,24 @@ set -e
 [ $rc = 0 ] && grep -q '"panId":' "$work/read.out" ||
   fail "the installed veskctl.exe did not read vesksim (status $rc): $(cat "$work/read.out" "$work/read.err")"
 
+echo "== the Start-menu entry starts the tool, and the tool reads vesksim"
+source scripts/wine_gui_lib.sh
+start_xvfb
+"$WINE" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial0' /t REG_SZ /d COM5 /f >/dev/null 2>&1
+export VESK_STATUS_TRACE=$work/status.txt
+# As Explorer opens the entry: the shortcut itself, through the shell.
+"$WINE" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\veskConfig.lnk' > "$work/app.out" 2>&1
+if main=$(wait_window "veskConfig v$version"); then
+  sleep 1  # first paint
+  read_in_main_window "$main" || fail "the tool started from the Start menu did not read vesksim on COM5"
+else
+  fail "the Start-menu entry did not start the tool: $(cat "$work/app.out")"
+fi
+# The tool's end is not under test here: the whole prefix's programs end at once.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p 2>/dev/null || true
+
 echo "== silent uninstall"
 "$WINE" "$root/uninstall.exe" /S
 # The uninstaller copies itself out of the folder and returns at once: wait for its end.
@@ -99,7 +121,7 @@ for _ in $(seq 600); do [ -e "$root" ] || break; sleep 0.1; done
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
 "$WINE" reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
 reg_value "$environment" Path | grep -qF 'veskConfig' && fail "the PATH entry is still there"
-[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' Port)" = COM5 ] || fail "the uninstall removed the stored settings"
+[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComPort)" = COM5 ] || fail "the uninstall removed the stored settings"
 
 echo "== install and uninstall /PURGE"
 "$WINE" "$setup" /S

@@ -407,7 +407,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
   app.add_option("--stop-bits", stopBits, "PC stop bits: 1 or 2")->default_str(defaults.stopBits);
   app.add_flag("-q,--quiet", request.quiet, "no status texts on stderr (a failure text still shows)");
   app.add_flag("--trace", request.trace, "line settings at open and every frame sent (>) and received (<) on stderr");
-  app.add_flag("--json", request.json, "results as JSON on stdout (the contract: /usr/share/doc/veskconfig/json.md)");
+  app.add_flag("--json", request.json,
+               std::string("results as JSON on stdout (the contract: ") + help_texts::JSON_CONTRACT + ")");
   app.add_option("--log", request.logFile, "append every status and trace line, with its time, to FILE");
   std::string progress;
   app.add_option("--progress", progress,

@@ -19,4 +19,6 @@ const char* const EXAMPLES = R"(  veskctl read                                  
   veskctl monitor --output events.jsonl             events printed, and appended to a file
   veskctl COMMAND --help                            the options of one command)";
 
+const char* const JSON_CONTRACT = "/usr/share/doc/veskconfig/json.md";
+
 }  // namespace help_texts

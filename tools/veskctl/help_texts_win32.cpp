@@ -23,4 +23,6 @@ const char* const EXAMPLES = R"(  veskctl read                                  
   Options start with - or --; an argument starting with / is a path (/data/x.json), as on
   other systems.)";
 
+const char* const JSON_CONTRACT = "docs\\json.md in the veskConfig folder";
+
 }  // namespace help_texts
