@@ -153,17 +153,7 @@ int Resolve(const std::string& host, uint16_t port, bool numericOnly, HostLookup
 
 StreamConnection Connect(const std::string& host, uint16_t port, int64_t timeoutMs, Clock& clock) {
   const int64_t startMs = clock.NowMs();
-  HostLookup lookup;
-  // An address needs no name service; a name is looked up within the limit.
-  if (Resolve(host, port, true, &lookup) == EAI_NONAME) {
-    lookup = LookUpWithin(
-        [](const std::string& name, uint16_t number) {
-          HostLookup found;
-          Resolve(name, number, false, &found);
-          return found;
-        },
-        host, port, timeoutMs, clock);
-  }
+  const HostLookup lookup = LookUpHost(Resolve, EAI_NONAME, host, port, timeoutMs, clock);
   if (lookup.addresses.empty()) return {nullptr, lookup.failure};
   const int64_t endMs = SteadyMs() + (timeoutMs - (clock.NowMs() - startMs));
   int lastErr = ETIMEDOUT;

@@ -37,3 +37,17 @@ HostLookup LookUpWithin(const NameResolver& resolve, const std::string& host, ui
     clock.SleepMs(left < NAME_LOOKUP_STEP_MS ? left : NAME_LOOKUP_STEP_MS);
   }
 }
+
+HostLookup LookUpHost(SystemResolve resolve, int isNameCode, const std::string& host, uint16_t port, int64_t limitMs,
+                      Clock& clock) {
+  HostLookup lookup;
+  // An address needs no name service; a name is looked up within the limit.
+  if (resolve(host, port, true, &lookup) != isNameCode) return lookup;
+  return LookUpWithin(
+      [resolve](const std::string& name, uint16_t number) {
+        HostLookup found;
+        resolve(name, number, false, &found);
+        return found;
+      },
+      host, port, limitMs, clock);
+}

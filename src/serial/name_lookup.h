@@ -36,3 +36,12 @@ inline constexpr int64_t NAME_LOOKUP_STEP_MS = 5;
 // dropped) and the result is a HostUnknown failure saying the lookup took too long.
 HostLookup LookUpWithin(const NameResolver& resolve, const std::string& host, uint16_t port, int64_t limitMs,
                         Clock& clock);
+
+// The system's resolver: the addresses of `host`, with `numericOnly` only when it is written as an
+// address (no name service asked); the result is the resolver's own code.
+using SystemResolve = int (*)(const std::string& host, uint16_t port, bool numericOnly, HostLookup* lookup);
+
+// A host written as an address is that address at once; for a name (the resolver's code
+// `isNameCode` for numericOnly) the name is looked up with LookUpWithin.
+HostLookup LookUpHost(SystemResolve resolve, int isNameCode, const std::string& host, uint16_t port, int64_t limitMs,
+                      Clock& clock);

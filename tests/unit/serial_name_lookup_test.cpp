@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "serial/name_lookup.h"
 #include "serial/serial_texts.h"
@@ -87,6 +89,43 @@ TEST(NameLookupTest, ASlowResolverEndsAtTheLimit) {
   EXPECT_EQ(lookup.failure.reason, REMOTE_TEXT_LOOKUP_SLOW);
   release->Open();
   ended->Wait();
+}
+
+
+// The system resolver as a table: "10.0.0.7" is an address, "cabinet-7" a name, "bad:host"
+// fails as an address; every call is recorded.
+constexpr int IS_NAME = 8;
+constexpr int BAD_ADDRESS = -2;
+std::vector<std::string> g_resolveCalls;
+int TableResolve(const std::string& host, uint16_t port, bool numericOnly, HostLookup* lookup) {
+  g_resolveCalls.push_back(host + ":" + std::to_string(port) + (numericOnly ? " numeric" : " name"));
+  if (host == "10.0.0.7" || (host == "cabinet-7" && !numericOnly)) {
+    lookup->addresses = {ADDRESS};
+    return 0;
+  }
+  if (host == "cabinet-7") return IS_NAME;
+  lookup->failure = {SerialErrorKind::HostUnknown, "bad address"};
+  return BAD_ADDRESS;
+}
+
+TEST(NameLookupTest, AnAddressIsTakenAtOnceAndOnlyANameIsLookedUp) {
+  struct Case {
+    std::string host;
+    size_t addresses;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"10.0.0.7", 1, {"10.0.0.7:2217 numeric"}},
+      {"cabinet-7", 1, {"cabinet-7:2217 numeric", "cabinet-7:2217 name"}},
+      {"bad:host", 0, {"bad:host:2217 numeric"}},
+  };
+  for (const Case& c : cases) {
+    g_resolveCalls.clear();
+    const HostLookup lookup = LookUpHost(TableResolve, IS_NAME, c.host, 2217, GENEROUS_LIMIT_MS, SystemClock());
+    EXPECT_EQ(lookup.addresses.size(), c.addresses) << c.host;
+    EXPECT_EQ(g_resolveCalls, c.calls) << c.host;
+    if (c.addresses == 0) EXPECT_EQ(lookup.failure.reason, "bad address");
+  }
 }
 
 }  // namespace
