@@ -4,7 +4,8 @@
 # package_windows.sh), presses
 # "Прочитать" with xdotool, waits until the status line reads "чтение параметров завершено"
 # (the program appends each status text to $VESK_STATUS_TRACE), and saves pictures of the main
-# window and the three secondary windows in $1 (default build-win-gui/screenshots).
+# window, the three secondary windows and the profile's file dialog (Wine in Russian, as a
+# Russian Windows) in $1 (default build-win-gui/screenshots).
 #   wine_gui_smoke.sh [OUTPUT_FOLDER] [LINUX_BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,9 @@ shot() {
 }
 
 export VESK_STATUS_TRACE=$work/status.txt
+# A Russian Windows: Wine takes its language from the locale, and the system's own dialogs (the
+# file dialog Qt opens on Windows) speak it.
+export LC_ALL=ru_RU.UTF-8
 (cd "$dist" && "$WINE" veskConfig.exe > "$work/app.out" 2> "$work/app.err") &
 pids+=($!)
 # The caption carries the project's version.
@@ -76,4 +80,14 @@ table=$(wait_window "Таблица модемов"); sleep 1; shot "$table" tab
 xdotool windowraise "$main"
 click_du "$main" 516 234 420 49 84 16
 monitor=$(wait_window "Мониторинг"); sleep 1; shot "$monitor" monitor-window
+
+# The system's file dialog, from the first item of the main window's context menu ("Сохранить
+# профиль…"): a right click on the window's free space at its bottom right corner.
+xdotool windowraise "$main"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" $((WIDTH - 4)) $((HEIGHT - 4)) click 3
+sleep 0.5
+xdotool key Down Return
+dialog=$(wait_window "Сохранить профиль"); sleep 2; shot "$dialog" profile-save-dialog
+xdotool key --window "$dialog" Escape
 echo "vesksim log:"; tail -n 20 "$work/sim.log"
