@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -58,7 +59,7 @@ uint16_t FreeLoopbackPort() {
   return port;
 }
 
-Ser2netProcess::Ser2netProcess(const std::string& folder, const std::string& device) {
+Ser2netProcess::Ser2netProcess(const std::string& folder, const std::string& device) : m_device(device) {
   m_rfc2217Port = FreeLoopbackPort();
   m_tcpPort = FreeLoopbackPort();
   while (m_tcpPort == m_rfc2217Port && m_tcpPort != 0) m_tcpPort = FreeLoopbackPort();
@@ -125,4 +126,25 @@ void Ser2netProcess::Reap(int boundMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   m_pid = -1;
+}
+
+bool Ser2netProcess::HoldsTheDevice() const {
+  std::error_code error;
+  const auto device = std::filesystem::canonical(m_device, error);
+  if (error) return false;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", error)) {
+    std::error_code linkError;
+    if (std::filesystem::read_symlink(entry.path(), linkError) == device) return true;
+  }
+  return false;
+}
+
+bool Ser2netProcess::WaitUntilTheDeviceIsClosed(int boundMs) const {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (m_pid > 0 && HoldsTheDevice()) {
+    if (std::chrono::steady_clock::now() > bound) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }

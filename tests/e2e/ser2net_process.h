@@ -21,6 +21,9 @@ class Ser2netProcess {
   std::string TcpName() const { return "tcp://127.0.0.1:" + std::to_string(m_tcpPort); }
   // Kills it at once (SIGKILL): its connections end as a server that crashes ends them.
   void Kill();
+  // Waits until it holds the device open no more (it closes the device a moment after its
+  // client has gone, and a session that starts in that moment is refused); false after `boundMs`.
+  bool WaitUntilTheDeviceIsClosed(int boundMs) const;
   // What went wrong at the start, for a failure message.
   const std::string& Report() const { return m_report; }
 
@@ -28,7 +31,11 @@ class Ser2netProcess {
   // Waits for its end, killing it once `boundMs` have passed.
   void Reap(int boundMs);
 
+  // True while one of its descriptors is the device.
+  bool HoldsTheDevice() const;
+
   pid_t m_pid = -1;
+  std::string m_device;
   std::string m_logPath;
   uint16_t m_rfc2217Port = 0;
   uint16_t m_tcpPort = 0;

@@ -203,11 +203,13 @@ TEST_F(RemoteE2eTest, TheRemoteLineRateFollowsRfc2217) {
 // opened. (It once put back 9600: the four current values were asked in the same write as the
 // new ones, and ser2net answers such a query with the value set after it, so the values "found"
 // were this PC's. ser2net itself puts back the termios it found when it closes the device, a
-// moment after the client has gone; a session starting in that moment saw the 9600.)
+// moment after the client has gone; a session starting in that moment saw the 9600, or was
+// closed by the server at once. So each session starts once ser2net has closed the device.)
 TEST_F(RemoteE2eTest, ARawSessionAfterAnRfc2217OneFindsTheServersRate) {
   StartServer();
   for (const auto& [scheme, expected] : {std::pair{Scheme::Rfc2217, static_cast<speed_t>(B9600)},
                                          std::pair{Scheme::Tcp, static_cast<speed_t>(B115200)}}) {
+    ASSERT_TRUE(m_server->WaitUntilTheDeviceIsClosed(HUNG_PROGRAM_BOUND_MS));
     auto ctl = StartCtlOn(Name(scheme), {"-b", "9600", "monitor"});
     ASSERT_TRUE(ctl->WaitForErrLine("мониторинг")) << ctl->Finish(0).err;
     EXPECT_EQ(PtyRate(), expected) << Name(scheme);
