@@ -132,8 +132,7 @@ bool Ser2netProcess::HoldsTheDevice() const {
   std::error_code error;
   const auto device = std::filesystem::canonical(m_device, error);
   if (error) return false;
-  for (const auto& entry :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", error)) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", error)) {
     std::error_code linkError;
     if (std::filesystem::read_symlink(entry.path(), linkError) == device) return true;
   }

@@ -91,7 +91,6 @@ TEST(NameLookupTest, ASlowResolverEndsAtTheLimit) {
   ended->Wait();
 }
 
-
 // The system resolver as a table: "10.0.0.7" is an address, "cabinet-7" a name, "bad:host"
 // fails as an address; every call is recorded.
 constexpr int IS_NAME = 8;
@@ -124,7 +123,9 @@ TEST(NameLookupTest, AnAddressIsTakenAtOnceAndOnlyANameIsLookedUp) {
     const HostLookup lookup = LookUpHost(TableResolve, IS_NAME, c.host, 2217, GENEROUS_LIMIT_MS, SystemClock());
     EXPECT_EQ(lookup.addresses.size(), c.addresses) << c.host;
     EXPECT_EQ(g_resolveCalls, c.calls) << c.host;
-    if (c.addresses == 0) EXPECT_EQ(lookup.failure.reason, "bad address");
+    if (c.addresses == 0) {
+      EXPECT_EQ(lookup.failure.reason, "bad address") << c.host;
+    }
   }
 }
 
