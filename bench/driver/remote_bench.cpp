@@ -1,19 +1,13 @@
 // veskctl through a serial device server: the same operations over rfc2217:// through a real
 // ser2net on loopback against the modem's pty directly, in one run, as a ratio; and the monitor
 // at a saturated line through ser2net.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <filesystem>
+#include <memory>
 
 #include "bench_context.h"
 #include "monitor_burst.h"
+#include "ser2net_process.h"
 
 namespace {
 
@@ -21,37 +15,6 @@ constexpr int REMOTE_OPS_COM = 33;
 constexpr int REMOTE_MONITOR_COM = 34;
 constexpr int ROUTERS = 255;
 constexpr double GOAL_RATIO = 1.05;
-
-// A loopback TCP port nothing listens on at the moment of the call.
-uint16_t FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  uint16_t port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool Listening(uint16_t port) {
-  std::ifstream in("/proc/net/tcp");
-  char wanted[32];
-  std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    if (local == wanted && state == "0A") return true;  // TCP_LISTEN
-  }
-  return false;
-}
 
 // The pty vesksim announced on its first line ("COM33 /dev/pts/7").
 std::string SimDevice(SimProcess& sim) {
@@ -62,35 +25,20 @@ std::string SimDevice(SimProcess& sim) {
                                                                 : out.substr(space + 1, end - space - 1);
 }
 
-// ser2net in front of one pty with an RFC 2217 accepter on a free loopback port.
-class Ser2net {
- public:
-  bool Start(const BenchContext& context, const std::string& device, const std::string& tag) {
-    m_port = FreeLoopbackPort();
-    const std::string config = context.folder + "/ser2net-" + tag + ".yaml";
-    std::ofstream(config) << "connection: &bench-" << tag << "\n"
-                          << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_port << "\n"
-                          << "  connector: serialdev," << device << ",115200n81,local\n";
-    if (!m_process.Start({SER2NET_PATH, "-n", "-c", config, "-P", context.folder + "/ser2net-" + tag + ".pid"})) {
-      m_error = m_process.Error();
-      return false;
-    }
-    if (!m_process.PumpUntil([&] { return Listening(m_port); }, 10000)) {
-      m_error = "ser2net (" + std::string(SER2NET_PATH) + ") does not listen: " + m_process.Err();
-      m_process.Stop();
-      return false;
-    }
-    return true;
-  }
-  std::string Name() const { return "rfc2217://127.0.0.1:" + std::to_string(m_port); }
-  const std::string& Error() const { return m_error; }
-  ~Ser2net() { m_process.Stop(); }
+// ser2net in front of the pty (the tests' own server, rfc2217:// and tcp://), its files in a
+// folder of its own; null, with the reason, when it does not listen.
+std::unique_ptr<Ser2netProcess> StartServer(const BenchContext& context, const std::string& device,
+                                            const std::string& tag, std::string* error) {
+  const std::string folder = context.folder + "/ser2net-" + tag;
+  std::filesystem::create_directories(folder);
+  auto server = std::make_unique<Ser2netProcess>(folder, device);
+  if (server->Started()) return server;
+  *error += server->Report();
+  return nullptr;
+}
 
- private:
-  ChildProcess m_process;
-  uint16_t m_port = 0;
-  std::string m_error;
-};
+// The bound for ser2net's close of the device after its client has gone.
+constexpr int DEVICE_CLOSE_BOUND_MS = 10000;
 
 struct RemoteCase {
   const char* name;
@@ -131,10 +79,11 @@ bool RunOnce(const BenchContext& context, const std::string& port, const std::ve
 void MeasureOperations(BenchContext& context, int runs) {
   std::string error;
   SimProcess sim;
-  Ser2net server;
-  const bool started =
-      WriteSimState(context.folder + "/com" + std::to_string(REMOTE_OPS_COM) + ".json", ROUTERS, 128, &error) &&
-      sim.Start(context, REMOTE_OPS_COM, {"--line-rate"}) && server.Start(context, SimDevice(sim), "ops");
+  std::unique_ptr<Ser2netProcess> server;
+  if (WriteSimState(context.folder + "/com" + std::to_string(REMOTE_OPS_COM) + ".json", ROUTERS, 128, &error) &&
+      sim.Start(context, REMOTE_OPS_COM, {"--line-rate"}))
+    server = StartServer(context, SimDevice(sim), "ops", &error);
+  const bool started = server != nullptr;
   for (const RemoteCase& op : CASES) {
     if (context.quick && !op.quick) continue;
     Figure figure;
@@ -145,7 +94,7 @@ void MeasureOperations(BenchContext& context, int runs) {
     if (!started) {
       figure.met = false;
       figure.broken = true;
-      figure.detail = "failed: " + error + sim.Error() + server.Error();
+      figure.detail = "failed: " + error + sim.Error();
       context.report.Add(figure);
       continue;
     }
@@ -157,8 +106,11 @@ void MeasureOperations(BenchContext& context, int runs) {
       double seconds = 0;
       if (!RunOnce(context, sim.ComName(), op.args(2 * run), &seconds, &failure)) break;
       direct.push_back(seconds);
-      if (!RunOnce(context, server.Name(), op.args(2 * run + 1), &seconds, &failure)) break;
+      if (!RunOnce(context, server->Rfc2217Name(), op.args(2 * run + 1), &seconds, &failure)) break;
       remote.push_back(seconds);
+      // ser2net closes the device (putting its termios back) a moment after its client has
+      // gone: the next direct run starts after that, not in the middle of it.
+      if (!server->WaitUntilTheDeviceIsClosed(DEVICE_CLOSE_BOUND_MS)) failure = "ser2net kept the device open";
     }
     if (!failure.empty() || direct.empty() || remote.empty()) {
       figure.met = false;
@@ -184,14 +136,15 @@ void MeasureMonitor(BenchContext& context) {
   context.Note("remote: " + who + ", " + std::to_string(events) + " events");
   BurstResult result;
   SimProcess sim;
-  Ser2net server;
-  if (!sim.Start(context, REMOTE_MONITOR_COM, BurstSimOptions(events)) ||
-      !server.Start(context, SimDevice(sim), "monitor")) {
-    result.failure = sim.Error() + server.Error();
+  std::unique_ptr<Ser2netProcess> server;
+  if (sim.Start(context, REMOTE_MONITOR_COM, BurstSimOptions(events)))
+    server = StartServer(context, SimDevice(sim), "monitor", &result.failure);
+  if (server == nullptr) {
+    result.failure = sim.Error() + result.failure;
     AddBurstFigures(context, who, events, result);
     return;
   }
-  RunMonitorBurst(context, sim, server.Name(), who, events);
+  RunMonitorBurst(context, sim, server->Rfc2217Name(), who, events);
 }
 
 }  // namespace
