@@ -34,12 +34,11 @@ inline constexpr const wchar_t* RATE_SEARCH_NOT_FOUND =
     L"модем не ответил ни на одной скорости: проверьте питание модема и кабель";
 inline constexpr const wchar_t* RATE_SEARCH_STOPPED = L"поиск скорости модема прерван";
 
-// What to try when the modem did not answer a read or a write at all, shown after the
-// operation's own failure text.
-inline constexpr const wchar_t* SILENT_MODEM_CAPTION = L"Модем не отвечает";
+// What to try when the modem did not answer a read or a write at all: the tooltip of the status
+// line, which keeps the operation's own failure text.
 inline constexpr const wchar_t* SILENT_MODEM_HINT_PREFIX = L"Модем не ответил на ";
 inline constexpr const wchar_t* SILENT_MODEM_HINT_SUFFIX =
-    L".\r\nПроверьте питание модема и кабель, а также скорость линии: скорость, на которой модем отвечает, "
+    L".\nПроверьте питание модема и кабель, а также скорость линии: скорость, на которой модем отвечает, "
     L"найдет пункт «Найти скорость модема» контекстного меню (щелчок правой кнопкой мыши в окне).";
 
 // Between a port's name and its device in the open port list ("COM3 — FT232R USB UART").

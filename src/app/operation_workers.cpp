@@ -1,7 +1,7 @@
 // The main window's operations on the modem: the reading and writing workers, network start,
 // what each shows, and the main window's part of the control states.
 #include <QCheckBox>
-#include <QTimer>
+#include <QLabel>
 
 #include "app/app_texts.h"
 #include "app/parameter_form.h"
@@ -58,15 +58,12 @@ void CveskConfigDlg::ShowWriteResult(int result) {
   });
 }
 
-// Posted rather than run while the worker waits: the box waits for the user, the worker goes on
-// and lets go of the port meanwhile.
+// The status line keeps the operation's own failure text; the hint is its tooltip until the
+// next operation starts.
 void CveskConfigDlg::ShowSilentModemHint(const LineSettings& line) {
   RunOnUi([this, line] {
-    QTimer::singleShot(0, this, [this, line] {
-      ShowMessage(
-          this, app_texts::SILENT_MODEM_CAPTION,
-          app_texts::SILENT_MODEM_HINT_PREFIX + LineSettingsShortText(line) + app_texts::SILENT_MODEM_HINT_SUFFIX);
-    });
+    ItemAs<QLabel>(IDC_STATUS)->setToolTip(QString::fromStdWString(
+        app_texts::SILENT_MODEM_HINT_PREFIX + LineSettingsShortText(line) + app_texts::SILENT_MODEM_HINT_SUFFIX));
   });
 }
 

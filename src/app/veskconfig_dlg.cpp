@@ -99,6 +99,8 @@ void CveskConfigDlg::OnInitDialog() {
 
   m_session->AddSwitchedControls([this](bool enable) {
     SetOperationControlsEnabled(enable);
+    // A new operation's status: the hint after a silent modem was the last one's.
+    if (!enable) ItemAs<QLabel>(IDC_STATUS)->setToolTip(QString());
     // The window menu's entries that run operations or touch the record, their keys with them.
     m_profiles->UpdateEntries(enable);
     m_rateSearch->UpdateEntry(enable);

@@ -78,9 +78,9 @@ class CveskConfigDlg : public TemplateDialog {
   void ShowDeviceInfo(int result);
   void ShowWriteResult(int result);
   void ShowNetStartResult(int result);
-  // After a read or write the modem did not answer at all (from any thread): what to try, in
-  // a message box shown on the UI thread once the operation has let go of it (power, cable,
-  // the line's rate and where to find it).
+  // After a read or write the modem did not answer at all (from any thread): what to try
+  // (power, cable, the line's rate and where to find it) as the status line's tooltip, beside
+  // the failure text, until the next operation starts.
   void ShowSilentModemHint(const LineSettings& line);
   // 1 when a modem interface list shows another item than its partner in the connection lists.
   int PortSettingsDiffer();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <fstream>
@@ -18,7 +19,7 @@
 namespace {
 
 const QString SILENT_HINT_SUFFIX =
-    ".\r\nПроверьте питание модема и кабель, а также скорость линии: скорость, на которой модем отвечает, "
+    ".\nПроверьте питание модема и кабель, а также скорость линии: скорость, на которой модем отвечает, "
     "найдет пункт «Найти скорость модема» контекстного меню (щелчок правой кнопкой мыши в окне).";
 
 class RateSearchTest : public SimWindowTest {
@@ -42,37 +43,35 @@ class RateSearchTest : public SimWindowTest {
   QAction* SearchEntry() { return MenuEntry("&Найти скорость модема"); }
   bool Idle() { return Main().m_session->m_readerIdle == 1 && IsEnabled(Main(), IDC_READ); }
   QString ComboText(int id) { return Main().ItemAs<QComboBox>(id)->currentText(); }
+  QString StatusTip() { return Main().ItemAs<QLabel>(IDC_STATUS)->toolTip(); }
 };
 
-// A read the modem leaves unanswered: the failure in the status line, then the box that says
-// what to try, with the line settings of the read.
+// A read the modem leaves unanswered: the failure in the status line, and what to try as its
+// tooltip, with the line settings of the read; no box of its own.
 TEST_F(RateSearchTest, SilentModemGetsTheHint) {
   StartWith({"--silent", "0x0A"});
   MessageBoxAnswerer answerer(QMessageBox::Ok);
   Click(Main(), IDC_READ);
-  ASSERT_TRUE(WaitFor([&] { return answerer.Answered() && Idle(); }, 30000)) << Status().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return !StatusTip().isEmpty() && Idle(); }, 30000)) << Status().toStdString();
   EXPECT_EQ(Status(), QString("ошибка чтения: нет ответа на команду чтения серийного номера"));
-  EXPECT_EQ(answerer.Count(), 1);
-  EXPECT_EQ(answerer.Caption(), QString("Модем не отвечает"));
-  EXPECT_EQ(answerer.Text(), "Модем не ответил на 115200 8N1" + SILENT_HINT_SUFFIX);
-  EXPECT_EQ(answerer.ButtonTexts(), QStringList{"ОК"});
+  EXPECT_EQ(StatusTip(), "Модем не ответил на 115200 8N1" + SILENT_HINT_SUFFIX);
+  QTest::qWait(50);
+  EXPECT_EQ(answerer.Count(), 0);
 }
 
-// The same for a modem that listens at another rate, and no box after a read that works.
+// The same for a modem that listens at another rate; a read that works leaves no hint.
 TEST_F(RateSearchTest, HintNamesTheSettingsOfTheReadAndOnlyAfterSilence) {
   StartModemAt9600();
   Main().ItemAs<QComboBox>(IDC_COM_STOP_BITS)->setCurrentIndex(1);
-  MessageBoxAnswerer answerer(QMessageBox::Ok);
   Click(Main(), IDC_READ);
-  ASSERT_TRUE(WaitFor([&] { return answerer.Answered() && Idle(); }, 30000)) << Status().toStdString();
-  EXPECT_EQ(answerer.Text(), "Модем не ответил на 115200 8N2" + SILENT_HINT_SUFFIX);
+  ASSERT_TRUE(WaitFor([&] { return !StatusTip().isEmpty() && Idle(); }, 30000)) << Status().toStdString();
+  EXPECT_EQ(StatusTip(), "Модем не ответил на 115200 8N2" + SILENT_HINT_SUFFIX);
 
   Main().ItemAs<QComboBox>(IDC_COM_BAUD)->setCurrentIndex(3);  // 9600
   Main().ItemAs<QComboBox>(IDC_COM_STOP_BITS)->setCurrentIndex(0);
   Click(Main(), IDC_READ);
   ASSERT_TRUE(WaitFor([&] { return Status() == "чтение параметров завершено"; }, 30000)) << Status().toStdString();
-  QTest::qWait(50);
-  EXPECT_EQ(answerer.Count(), 1);
+  EXPECT_EQ(StatusTip(), QString());
 }
 
 // The search finds vesksim's 9600 after the three tries at 115200, sets the connection lists
