@@ -62,8 +62,9 @@ void CveskConfigDlg::ShowWriteResult(int result) {
 // next operation starts.
 void CveskConfigDlg::ShowSilentModemHint(const LineSettings& line) {
   RunOnUi([this, line] {
-    ItemAs<QLabel>(IDC_STATUS)->setToolTip(QString::fromStdWString(
-        app_texts::SILENT_MODEM_HINT_PREFIX + LineSettingsShortText(line) + app_texts::SILENT_MODEM_HINT_SUFFIX));
+    ItemAs<QLabel>(IDC_STATUS)
+        ->setToolTip(QString::fromStdWString(app_texts::SILENT_MODEM_HINT_PREFIX + LineSettingsShortText(line) +
+                                             app_texts::SILENT_MODEM_HINT_SUFFIX));
   });
 }
 
