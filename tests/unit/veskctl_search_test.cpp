@@ -45,7 +45,7 @@ std::vector<uint8_t> InterfaceCodes(const LineSettings& line) {
 
 class BenchDevice : public SerialDevice {
  public:
-  BenchDevice(Bench& bench, VirtualClock& clock) : m_bench(bench), m_clock(clock) {}
+  BenchDevice(Bench& bench, Clock& clock) : m_bench(bench), m_clock(clock) {}
   bool Open(const std::string& path, const LineSettings& settings) override {
     std::lock_guard<std::mutex> lock(m_bench.mutex);
     m_bench.opened[path].push_back(settings);
@@ -60,10 +60,10 @@ class BenchDevice : public SerialDevice {
   uint32_t ClearErrors() override { return 0; }
   int ReadByte(uint8_t* byte) override {
     if (m_pending.empty()) {
-      m_clock.Advance(300);
+      m_clock.SleepMs(300);
       return 0;
     }
-    m_clock.Advance(1);
+    m_clock.SleepMs(1);
     *byte = m_pending.front();
     m_pending.pop_front();
     return 1;
@@ -78,10 +78,28 @@ class BenchDevice : public SerialDevice {
 
  private:
   Bench& m_bench;
-  VirtualClock& m_clock;
+  Clock& m_clock;
   std::optional<LineSettings> m_modem;
   bool m_open = false;
   std::deque<uint8_t> m_pending;
+};
+
+// A virtual clock of each thread's own, all starting at the same time: the one clock of a
+// veskctl run, shared by the ports probed at once, without one port's time counting in
+// another's budget.
+class ThreadClock : public Clock {
+ public:
+  int64_t NowMs() override { return Now(); }
+  void SleepMs(int64_t ms) override {
+    if (ms > 0) Now() += ms;
+  }
+  LocalTime LocalNow() override { return {2026, 12, 18, 1, 2, 3, 0}; }
+
+ private:
+  static int64_t& Now() {
+    thread_local int64_t now = 1000000;
+    return now;
+  }
 };
 
 TEST(VeskctlSearchTest, UsbSerialAdaptersAreToldByTheirDeviceOrTheSystemsWord) {
@@ -293,6 +311,37 @@ TEST(VeskctlSearchTest, ProbeSaysWhereTheModemAnsweredOrWhatToTry) {
     EXPECT_EQ(err.str(), c.err);
     EXPECT_EQ(bench.Opened("/dev/ttyS0").size(), c.s0Opened);
   }
+}
+
+// Two modems answer in the first wave, found at once: nothing is done on either.
+TEST(VeskctlSearchTest, AModemOnSeveralPortsIsRefused) {
+  Bench bench;
+  bench.modems = {{"/dev/ttyUSB0", AT_115200_8N1}, {"/dev/ttyUSB1", AT_9600_8E1}, {"/dev/ttyS0", AT_115200_8N1}};
+  ThreadClock clock;
+  std::ostringstream out, err;
+  CtlEnvironment env{out, err};
+  env.clock = &clock;
+  env.makeDevice = [&] { return std::make_unique<BenchDevice>(bench, clock); };
+  env.listPorts = [] {
+    return std::vector<ComPortEntry>{
+        {"/dev/ttyS0", L"/dev/ttyS0"}, {"/dev/ttyUSB0", L"/dev/ttyUSB0"}, {"/dev/ttyUSB1", L"/dev/ttyUSB1"}};
+  };
+  std::vector<const char*> args{"veskctl", "--json", "read"};
+  std::ostringstream parseOut, parseErr;
+  const ParseResult parsed = ParseCommandLine(static_cast<int>(args.size()), args.data(), {}, parseOut, parseErr);
+  ASSERT_TRUE(parsed.request) << parseErr.str();
+  EXPECT_EQ(RunCtlRequest(*parsed.request, env), 1);
+  const std::string text =
+      "модем ответил на нескольких портах: /dev/ttyUSB0, /dev/ttyUSB1; укажите порт: veskctl -p ПОРТ";
+  EXPECT_EQ(err.str(), "порт не указан, поиск модема: /dev/ttyUSB0, /dev/ttyUSB1, затем /dev/ttyS0\n" + text + "\n");
+  EXPECT_EQ(out.str(), R"({"command":"read","error":{"code":"several_modems","exit":1,"text":")" + text +
+                           R"("},"ok":false,"schema":1,"search":{"answered":["/dev/ttyUSB0","/dev/ttyUSB1"],)"
+                           R"("ports":["/dev/ttyUSB0","/dev/ttyUSB1"]}})"
+                           "\n");
+  // Each adapter was asked until its modem answered, and no more; the other port not at all.
+  EXPECT_EQ(bench.Opened("/dev/ttyUSB0"), (std::vector<LineSettings>{AT_115200_8N1}));
+  EXPECT_EQ(bench.Opened("/dev/ttyUSB1").size(), 5u);
+  EXPECT_TRUE(bench.Opened("/dev/ttyS0").empty());
 }
 
 }  // namespace
