@@ -22,7 +22,6 @@ inline constexpr const wchar_t* PROFILE_LOADED_PREFIX = L"профиль заг�
 inline constexpr const wchar_t* PROFILE_SAVE_FAILED = L"Профиль не сохранен: ";
 inline constexpr const wchar_t* PROFILE_LOAD_FAILED = L"Профиль не загружен: ";
 inline constexpr const wchar_t* PROFILE_NOT_A_FILE = L"не обычный файл";
-inline constexpr const wchar_t* PROFILE_TOO_LARGE = L"больше 1 МиБ";
 
 // The window menu's search for the modem's line rate and its texts ("9600 8E1": rate, data
 // bits, parity N/E/O, stop bits).

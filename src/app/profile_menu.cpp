@@ -14,6 +14,7 @@
 #include "modem/modem_info.h"
 #include "modem/modem_texts.h"
 #include "profile/profile_json.h"
+#include "profile/profile_texts.h"
 #include "profile/profile_values.h"
 #include "profile/write_plan.h"
 #include "resources/resource_ids.h"
@@ -52,7 +53,7 @@ std::string ReadProfileText(const QString& path) {
     case FileReadResult::OK: return text;
     case FileReadResult::MISSING:
     case FileReadResult::NOT_REGULAR: throw ValueError(app_texts::PROFILE_NOT_A_FILE);
-    case FileReadResult::TOO_LARGE: throw ValueError(app_texts::PROFILE_TOO_LARGE);
+    case FileReadResult::TOO_LARGE: throw ValueError(profile_texts::FILE_TOO_LARGE);
     case FileReadResult::FAILED: break;
   }
   throw ValueError(FromUtf8(reason));
@@ -60,7 +61,7 @@ std::string ReadProfileText(const QString& path) {
 
 // A refusal of the profile's text without the command-line option veskctl names it by.
 std::wstring WithoutOptionName(const std::wstring& message) {
-  const std::wstring prefix = PROFILE_MESSAGE_PREFIX;
+  const std::wstring prefix = profile_texts::MESSAGE_PREFIX;
   return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
 }
 

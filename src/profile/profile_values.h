@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modem/channel_mask.h"
+#include "profile/profile_texts.h"
 
 // The modem values of a profile and of veskctl's options: user texts into the modem's codes,
 // and the profile file's JSON into the values it gives. Each refusal throws ValueError carrying
@@ -38,6 +39,8 @@ struct WriteValues {
   void OverrideWith(const WriteValues& other);
 };
 
+// Each refusal of these conversions is the modem's own text for the value, then what the value
+// may be ("значение panId некорректно; PAN ID — четыре шестнадцатеричные цифры, ...").
 // "1,3,5-8" or "all" -> channel mask (bit 10 + k for channel k, 1..16).
 int32_t ParseChannelList(const std::string& text);
 // "1,3,5-8" of a mask (ranges for runs of three or more channels).
@@ -54,17 +57,13 @@ int32_t TimeoutOf(const std::string& ms);           // "0".."255"
 // Names of codes for output; nothing for a code outside its table.
 std::optional<const char*> ParityNameOfCode(int32_t code);
 
-// Every refusal of ParseProfile starts with this (the option veskctl reads a profile with).
-inline constexpr const wchar_t* PROFILE_MESSAGE_PREFIX = L"--profile: ";
-// A profile's PAN ID that is no string.
-inline constexpr const wchar_t* PROFILE_PAN_ID_FORM =
-    L"ожидается строка из четырёх шестнадцатеричных цифр, например \"1a2b\"";
-
 // The PAN ID, channels and interface settings of a profile: the JSON that `read --json` or
 // `backup` writes, with the identity of `backup` ("identity": {"serialNumber": ...}). Values
 // that are null or absent are not applied; other keys are ignored. Every fault of the text
 // (not JSON, a NUL byte, a number out of range, a wrong type, a refused value) throws
-// ValueError with a message naming the key.
+// ValueError with a message that starts with profile_texts::MESSAGE_PREFIX and names the key
+// and what the value may be; a text that is no JSON is named by the line and column where the
+// parser stopped (the last character it read), counted in characters from 1.
 WriteValues ParseProfile(const std::string& jsonText);
 
 // Helpers of value texts: 1 to 9 decimal digits and nothing else; the text without leading and

@@ -20,16 +20,18 @@ inline constexpr wchar_t SERIALCOMM_KEY_PATH[] = L"HARDWARE\\DEVICEMAP\\SERIALCO
 // Linux: the links of the map, a folder in the settings folder.
 inline constexpr char DOSDEVICES_FOLDER_NAME[] = "dosdevices";
 
-// Remote port names (rfc2217://HOST:PORT, tcp://HOST:PORT) that cannot be read.
+// Remote port names (rfc2217://HOST:PORT, tcp://HOST:PORT) that cannot be read: what is wrong
+// with the name and what a name is (veskctl refuses it with this text, in Russian like its
+// other refusals).
 inline constexpr const char* REMOTE_TEXT_UNKNOWN_SCHEME =
-    "unknown scheme: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
-inline constexpr const char* REMOTE_TEXT_NO_HOST = "no host: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
-inline constexpr const char* REMOTE_TEXT_BAD_HOST =
-    "the host is not a name, an IPv4 address or an IPv6 address in brackets";
-inline constexpr const char* REMOTE_TEXT_BARE_IPV6 = "an IPv6 address is written in brackets: rfc2217://[::1]:2217";
+    "неизвестная схема: сетевой порт — rfc2217://ХОСТ:ПОРТ или tcp://ХОСТ:ПОРТ";
+inline constexpr const char* REMOTE_TEXT_NO_HOST =
+    "не указан хост: сетевой порт — rfc2217://ХОСТ:ПОРТ или tcp://ХОСТ:ПОРТ";
+inline constexpr const char* REMOTE_TEXT_BAD_HOST = "хост — не имя, не адрес IPv4 и не адрес IPv6 в квадратных скобках";
+inline constexpr const char* REMOTE_TEXT_BARE_IPV6 = "адрес IPv6 пишется в квадратных скобках: rfc2217://[::1]:2217";
 inline constexpr const char* REMOTE_TEXT_NO_PORT =
-    "no port number: a network port is rfc2217://HOST:PORT or tcp://HOST:PORT";
-inline constexpr const char* REMOTE_TEXT_BAD_PORT = "the port number is not 1 to 65535";
+    "не указан номер порта: сетевой порт — rfc2217://ХОСТ:ПОРТ или tcp://ХОСТ:ПОРТ";
+inline constexpr const char* REMOTE_TEXT_BAD_PORT = "номер порта — не число от 1 до 65535";
 
 // Ports on a serial device server: reasons for a failed open that the system has no words for.
 inline constexpr const char* REMOTE_TEXT_NO_ANSWER = "the server did not answer within 3 s";

@@ -197,8 +197,16 @@ const BadProfile BAD_PROFILES[] = {
     {"Folder", nullptr, "не обычный файл"},
     {"NothingToLoad", R"({"identity": {"serialNumber": "100000002"}})",
      "нет ни PAN ID, ни каналов, ни настроек интерфейса"},
-    {"BadPanId", R"({"panId": "12345"})", "\"panId\": значение panId некорректно"},
-    {"ChannelOutOfRange", R"({"channels": [17]})", "\"channels\": ошибка в списке частотных диапазонов"},
+    // The same texts as veskctl's for the same values.
+    {"BadPanId", R"({"panId": "xyz"})",
+     "\"panId\": значение panId некорректно; PAN ID — четыре шестнадцатеричные цифры, от 0000 до ffff (например "
+     "1a2b)"},
+    {"ChannelOutOfRange", R"({"channels": [0, 17]})",
+     "\"channels\": ошибка в списке частотных диапазонов; каналы от 1 до 16 через запятую, подряд идущие — через "
+     "дефис (например 1,5,11 или 1-4,9), или all"},
+    {"BadTimeout", R"({"uart": {"timeoutMs": 256}})",
+     "\"uart.timeoutMs\": ошибка в значении таймаута порта; таймаут — целое число миллисекунд от 0 до 255"},
+    {"NotJson", "{\n  \"panId\": \"00ab\",\n  \"channels\": [1,]\n}\n", "строка 3, столбец 18: это не JSON"},
     {"MaskBeyondTheChannels", R"({"channelMask": 1})", "\"channelMask\": ошибка в списке частотных диапазонов"},
     {"NotAnObject", "[1, 2]", "ожидается объект JSON, как его печатает read --json"},
 };

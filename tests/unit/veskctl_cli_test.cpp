@@ -93,29 +93,22 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
       {{"raed"}, "veskctl: неизвестная команда \"raed\"; может быть, \"read\"? (veskctl --help: список команд)"},
       {{"-p", "COM3", "net-stat"}, "veskctl: неизвестная команда \"net-stat\"; может быть, \"net-state\"?"},
       {{"write"}, "write: не указано ни одного значения для записи"},
-      {{"write", "--pan-id", "12345"}, "значение panId некорректно"},
-      {{"write", "--channels", "0"}, "ошибка в списке частотных диапазонов"},
-      {{"write", "--uart-timeout", "256"}, "ошибка в значении таймаута порта"},
       {{"write", "--pan-id", "1", "--dry-run", "--any-modem", "--channels", "17"},
-       "ошибка в списке частотных диапазонов"},
+       "--channels: ошибка в списке частотных диапазонов"},
       {{"read", "--dry-run"},
        "veskctl: неизвестный параметр --dry-run; может быть, write --dry-run? (veskctl read --help: параметры "
        "команды)\n"},
       {{"--all-ports", "-p", "COM1", "read"}, "--all-ports: вместе с -p / --ports не указывается"},
       {{"-p", "COM1", "-p", "COM2", "backup", "x.json"}, "backup: один порт на один файл"},
       {{"-p", "rfc2217://box", "read"},
-       "неверное имя сетевого порта \"rfc2217://box\": no port number: a network port is rfc2217://HOST:PORT or "
-       "tcp://HOST:PORT\n"},
+       "неверное имя сетевого порта \"rfc2217://box\": не указан номер порта: сетевой порт — rfc2217://ХОСТ:ПОРТ или "
+       "tcp://ХОСТ:ПОРТ\n"},
       {{"--ports", "COM3,tcp://box:70000", "table"},
-       "неверное имя сетевого порта \"tcp://box:70000\": the port number is not 1 to 65535\n"},
-      {{"-p", "telnet://box:23", "read"}, "неверное имя сетевого порта \"telnet://box:23\": unknown scheme"},
+       "неверное имя сетевого порта \"tcp://box:70000\": номер порта — не число от 1 до 65535\n"},
+      {{"-p", "telnet://box:23", "read"}, "неверное имя сетевого порта \"telnet://box:23\": неизвестная схема"},
       {{"backup"}, "backup: не указан FILE (veskctl backup --help: параметры команды)\n"},
       {{"-b", "57600", "read"}, "--baud: 1200, 2400"},
       {{"--parity", "mark", "read"}, "--parity: none, even или odd"},
-      {{"exclude", "12345678"}, "ошибка: некорректно указан серийный номер"},
-      {{"bridge-on", "12345678", "200000001"}, "ошибка: некорректно указан SN1"},
-      {{"bridge-on", "100000001", "2000000011"}, "ошибка: некорректно указан SN2"},
-      {{"bridge-off", ""}, "ошибка: некорректно указан SN1"},
       {{"monitor", "--count", "0"}, "--count: целое число от 1 до 100000000\n"},
       {{"monitor", "--count", huge.c_str()}, "--count: целое число от 1 до 100000000\n"},
       {{"monitor", "--seconds", "nan"}, "--seconds: число секунд больше 0 и не больше 31622400 (366 дней)\n"},
@@ -146,6 +139,48 @@ TEST(VeskctlCliTest, BadUsageAndInvalidValuesEndWithTwo) {
     EXPECT_FALSE(p.result.request) << c.message;
     EXPECT_EQ(p.result.exitCode, 2) << c.message;
     EXPECT_EQ(p.err.substr(0, c.message.size()), c.message) << p.err;
+  }
+}
+
+// A refused value is named by its option, with the modem's text for it and what the value may be.
+TEST(VeskctlCliTest, ValueRefusalsSayWhatIsValid) {
+  const std::string panId = "PAN ID — четыре шестнадцатеричные цифры, от 0000 до ffff (например 1a2b)\n";
+  const std::string channels =
+      "каналы от 1 до 16 через запятую, подряд идущие — через дефис (например 1,5,11 или 1-4,9), или all\n";
+  const std::string serial = "серийный номер — ровно девять символов (например 100000001)\n";
+  struct Case {
+    std::vector<const char*> args;
+    std::string message;  // the whole of stderr
+  };
+  const Case cases[] = {
+      {{"write", "--pan-id", "xyz"}, "--pan-id: значение panId некорректно; " + panId},
+      {{"write", "--pan-id", "12345"}, "--pan-id: значение panId некорректно; " + panId},
+      {{"write", "--channels", "0,17"}, "--channels: ошибка в списке частотных диапазонов; " + channels},
+      {{"write", "--channels", "5-3"}, "--channels: ошибка в списке частотных диапазонов; " + channels},
+      {{"write", "--channels", "1;2"}, "--channels: ошибка в списке частотных диапазонов; " + channels},
+      {{"write", "--uart-baud", "57600"},
+       "--uart-baud: ошибка в значении скорости порта; скорость — 1200, 2400, 4800, 9600, 14400, 19200, 38400 или "
+       "115200\n"},
+      {{"write", "--uart-parity", "mark"},
+       "--uart-parity: ошибка в значении четности порта; четность — none, even или odd\n"},
+      {{"write", "--uart-stop-bits", "3"},
+       "--uart-stop-bits: ошибка в значении кол-ва стоповых бит порта; стоповых бит — 1 или 2\n"},
+      {{"write", "--uart-data-bits", "7"},
+       "--uart-data-bits: ошибка в значении кол-ва бит данных порта; бит данных — 8 или 9\n"},
+      {{"write", "--uart-timeout", "256"},
+       "--uart-timeout: ошибка в значении таймаута порта; таймаут — целое число миллисекунд от 0 до 255\n"},
+      {{"exclude", "12"}, "ошибка: некорректно указан серийный номер; " + serial},
+      {{"exclude", "1234567890"}, "ошибка: некорректно указан серийный номер; " + serial},
+      {{"bridge-on", "12345678", "200000001"}, "ошибка: некорректно указан SN1; " + serial},
+      {{"bridge-on", "100000001", "2000000011"}, "ошибка: некорректно указан SN2; " + serial},
+      {{"bridge-off", ""}, "ошибка: некорректно указан SN1; " + serial},
+  };
+  for (const Case& c : cases) {
+    const auto p = Parse(c.args);
+    EXPECT_FALSE(p.result.request) << c.message;
+    EXPECT_EQ(p.result.exitCode, 2) << c.message;
+    EXPECT_EQ(p.err, c.message);
+    EXPECT_EQ(p.out, "");
   }
 }
 
@@ -261,10 +296,10 @@ TEST(VeskctlCliTest, ProvisioningOptions) {
 TEST(VeskctlCliTest, RefusalsAreJsonObjectsWithJson) {
   const auto p = Parse({"--json", "write", "--pan-id", "12345"});
   EXPECT_EQ(p.result.exitCode, 2);
-  EXPECT_EQ(p.out,
-            R"({"command":"write","error":{"code":"invalid_value","exit":2,"text":"значение panId некорректно"},)"
-            R"("ok":false,"schema":1})"
-            "\n");
+  EXPECT_EQ(p.out, R"({"command":"write","error":{"code":"invalid_value","exit":2,"text":"--pan-id: значение panId )"
+                   R"x(некорректно; PAN ID — четыре шестнадцатеричные цифры, от 0000 до ffff (например 1a2b)"},)x"
+                   R"("ok":false,"schema":1})"
+                   "\n");
   const auto unknown = Parse({"fly", "--json"});
   EXPECT_EQ(unknown.result.exitCode, 2);
   EXPECT_NE(unknown.out.find(R"("command":null,"error":{"code":"usage")"), std::string::npos) << unknown.out;

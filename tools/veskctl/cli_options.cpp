@@ -12,6 +12,7 @@
 #include "modem/modem_texts.h"
 #include "vesk_version.h"
 #include "output_format.h"
+#include "profile/profile_texts.h"
 #include "profile_file.h"
 #include "serial/port_address.h"
 
@@ -67,17 +68,40 @@ struct RawWrite {
   std::string panId, channels, baud, parity, stopBits, dataBits, timeout, profile;
 };
 
+// Runs the conversion of an option's value; a refusal names the option ("--pan-id: ...").
+template <typename F>
+int32_t ForOption(const char* option, const std::string& value, F convert) {
+  try {
+    return convert(value);
+  } catch (const ValueError& e) {
+    throw ValueError(FromUtf8(option) + L": " + e.Message());
+  }
+}
+
+// The profile of write --profile; a refusal of its text names the file after the option
+// ("--profile: modem.json: строка 3, столбец 7: это не JSON").
+WriteValues ProfileOfFile(const std::string& path) {
+  const std::string text = ReadProfileFile(path);
+  try {
+    return ParseProfile(text);
+  } catch (const ValueError& e) {
+    const std::wstring prefix = profile_texts::MESSAGE_PREFIX;
+    const std::wstring why = e.Message().rfind(prefix, 0) == 0 ? e.Message().substr(prefix.size()) : e.Message();
+    throw ValueError(prefix + FromUtf8(path) + L": " + why);
+  }
+}
+
 WriteValues ConvertWrite(const RawWrite& raw) {
   WriteValues v;
-  if (!raw.profile.empty()) v = ParseProfile(ReadProfileFile(raw.profile));
+  if (!raw.profile.empty()) v = ProfileOfFile(raw.profile);
   WriteValues given;
-  if (!raw.panId.empty()) given.panId = ParsePanId(raw.panId);
-  if (!raw.channels.empty()) given.channelMask = ParseChannelList(raw.channels);
-  if (!raw.baud.empty()) given.baudCode = BaudCodeOfRate(raw.baud);
-  if (!raw.parity.empty()) given.parityCode = ParityCodeOfName(raw.parity);
-  if (!raw.stopBits.empty()) given.stopBitsCode = StopBitsCodeOf(raw.stopBits);
-  if (!raw.dataBits.empty()) given.dataBitsCode = DataBitsCodeOf(raw.dataBits);
-  if (!raw.timeout.empty()) given.timeoutMs = TimeoutOf(raw.timeout);
+  if (!raw.panId.empty()) given.panId = ForOption("--pan-id", raw.panId, ParsePanId);
+  if (!raw.channels.empty()) given.channelMask = ForOption("--channels", raw.channels, ParseChannelList);
+  if (!raw.baud.empty()) given.baudCode = ForOption("--uart-baud", raw.baud, BaudCodeOfRate);
+  if (!raw.parity.empty()) given.parityCode = ForOption("--uart-parity", raw.parity, ParityCodeOfName);
+  if (!raw.stopBits.empty()) given.stopBitsCode = ForOption("--uart-stop-bits", raw.stopBits, StopBitsCodeOf);
+  if (!raw.dataBits.empty()) given.dataBitsCode = ForOption("--uart-data-bits", raw.dataBits, DataBitsCodeOf);
+  if (!raw.timeout.empty()) given.timeoutMs = ForOption("--uart-timeout", raw.timeout, TimeoutOf);
   v.OverrideWith(given);
   if (v.Empty()) throw ValueError(L"write: не указано ни одного значения для записи");
   return v;
@@ -293,18 +317,22 @@ void CheckRemotePortNames(const std::vector<std::wstring>& ports) {
   }
 }
 
+// A serial number that is not nine characters: the refusal, then what a serial number is.
+void CheckSerialNumber(const std::wstring& serial, const wchar_t* refusal) {
+  if (!IsValidSerialNumber(serial))
+    throw ValueError(refusal + (profile_texts::VALID_FORM_SEPARATOR + std::wstring(ctl_texts::SERIAL_VALID)));
+}
+
 // The serial numbers and the backup file of the commands that take them.
 void CheckCommandArguments(CtlRequest& request) {
   switch (request.command) {
-    case CtlCommand::Exclude:
-      if (!IsValidSerialNumber(request.serial1)) throw ValueError(ctl_texts::BAD_SERIAL);
-      break;
+    case CtlCommand::Exclude: CheckSerialNumber(request.serial1, ctl_texts::BAD_SERIAL); break;
     case CtlCommand::BridgeOn:
-      if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
-      if (!IsValidSerialNumber(request.serial2)) throw ValueError(modem_texts::BAD_SN2);
+      CheckSerialNumber(request.serial1, modem_texts::BAD_SN1);
+      CheckSerialNumber(request.serial2, modem_texts::BAD_SN2);
       break;
     case CtlCommand::BridgeOff:
-      if (!IsValidSerialNumber(request.serial1)) throw ValueError(modem_texts::BAD_SN1);
+      CheckSerialNumber(request.serial1, modem_texts::BAD_SN1);
       request.serial2 = request.serial1;
       break;
     case CtlCommand::Backup:

@@ -32,8 +32,10 @@ inline constexpr const wchar_t* GLOBAL_HELP = L" (veskctl --help: команды
 inline constexpr const wchar_t* BAD_PORT_NAME_PREFIX = L"veskctl: пустое или неверное имя порта \"";
 inline constexpr const wchar_t* EMPTY_VALUE_SUFFIX = L": пустое значение";
 
-// A serial number given for the exclusion.
+// A serial number given for the exclusion, and what follows the refusal of any serial number
+// (this one, SN1 or SN2 of the bridge).
 inline constexpr const wchar_t* BAD_SERIAL = L"ошибка: некорректно указан серийный номер";
+inline constexpr const wchar_t* SERIAL_VALID = L"серийный номер — ровно девять символов (например 100000001)";
 
 // A network port name (rfc2217://, tcp://) that cannot be read: the name, then the reason.
 inline constexpr const wchar_t* BAD_REMOTE_PORT_PREFIX = L"неверное имя сетевого порта \"";
@@ -83,8 +85,6 @@ inline constexpr const wchar_t* WRONG_MODEM_MIDDLE = L", а подключён �
 inline constexpr const wchar_t* WRONG_MODEM_SUFFIX = L" (--any-modem записывает всё равно)";
 inline constexpr const wchar_t* BACKUP_WRITTEN_PREFIX = L"профиль записан в ";
 inline constexpr const wchar_t* BACKUP_FAILED_PREFIX = L"не удаётся записать профиль ";
-// A profile file above MAX_PROFILE_BYTES.
-inline constexpr const wchar_t* PROFILE_TOO_LARGE = L"больше 1 МиБ";
 
 // The network map of table --format dot|svg.
 inline constexpr const wchar_t* MAP_WRITTEN_PREFIX = L"карта сети записана в ";
@@ -123,6 +123,34 @@ inline constexpr const wchar_t* SEARCH_HINT =
 inline constexpr const wchar_t* SEARCH_SEVERAL_PREFIX = L"модем ответил на нескольких портах: ";
 inline constexpr const wchar_t* SEARCH_SEVERAL_SUFFIX = L"; укажите порт: veskctl -p ПОРТ";
 
+// A command the modem did not answer: what came back on the line, and what to check (the hint
+// line after the failure text, and `hint` in JSON). The line settings go between ("115200 8N1").
+inline constexpr const wchar_t* HINT_SILENT_LINE_PREFIX = L"ничего не пришло в ответ на ";
+inline constexpr const wchar_t* HINT_SILENT_LINE_SUFFIX =
+    L": проверьте питание модема, кабель и скорость линии (veskctl probe найдёт скорость)";
+inline constexpr const wchar_t* HINT_NO_FRAME_PREFIX = L"пришли байты, но ни одного целого кадра на ";
+inline constexpr const wchar_t* HINT_NO_FRAME_SUFFIX =
+    L": настройки линии, видимо, не те, что у модема (veskctl probe найдёт их)";
+
+// A port that cannot be opened: after the system's reason, what to do where the user can act.
+// The group of the device goes between the access hint's parts.
+inline constexpr const wchar_t* HINT_ACCESS_DEFAULT_GROUP = L"dialout";
+inline constexpr const wchar_t* HINT_ACCESS_PREFIX = L" (добавьте пользователя в группу ";
+inline constexpr const wchar_t* HINT_ACCESS_MIDDLE = L": sudo usermod -aG ";
+inline constexpr const wchar_t* HINT_ACCESS_SUFFIX = L" $USER, затем войдите в систему заново)";
+inline constexpr const wchar_t* HINT_ROOT_ONLY =
+    L" (устройство принадлежит только root: правило udev должно отдать его группе, например dialout)";
+inline constexpr const wchar_t* HINT_BUSY = L" (закройте программу, которая его занимает, например veskConfig)";
+inline constexpr const wchar_t* HINT_NOT_FOUND = L" (veskctl ports: список известных портов)";
+inline constexpr const wchar_t* HINT_NOT_A_TTY = L" (это не последовательное устройство)";
+inline constexpr const wchar_t* HINT_SETTINGS = L" (устройство не принимает эти настройки линии)";
+inline constexpr const wchar_t* HINT_HOST_UNKNOWN = L" (проверьте имя сервера или укажите его адрес)";
+inline constexpr const wchar_t* HINT_UNREACHABLE =
+    L" (запущен ли сервер последовательных портов и слушает ли он этот порт? нет ли между ними межсетевого экрана?)";
+inline constexpr const wchar_t* HINT_NO_LINE_CONTROL =
+    L" (tcp://ХОСТ:ПОРТ открывает его как простой поток с настройками линии самого сервера)";
+inline constexpr const wchar_t* REASON_UNKNOWN = L"система не назвала причину";
+
 // A run that Ctrl-C or a request to terminate ended, where the command has no failure text of
 // its own (monitor, probe).
 inline constexpr const wchar_t* STOPPED = L"операция прервана";
@@ -135,9 +163,16 @@ inline constexpr const wchar_t* SUMMARY_FAILED = L"ошибка";
 // Output and log files.
 inline constexpr const wchar_t* OUTPUT_FAILED = L"ошибка записи результата в стандартный вывод";
 inline constexpr const wchar_t* LOG_FAILED_PREFIX = L"--log: не удаётся открыть ";
+// Reasons where the system gives none: a stream that takes no more text, a log file not opened.
+inline constexpr const wchar_t* OUTPUT_REFUSED = L"поток не принял текст";
+inline constexpr const wchar_t* LOG_NOT_OPENED = L"файл не открывается";
 // monitor --output FILE: the file cannot be opened (at the start: nothing is opened; at a
 // reopening: the events go on in the file open so far), or an event cannot be written.
 inline constexpr const wchar_t* MONITOR_OUTPUT_FAILED_PREFIX = L"--output: не удаётся открыть ";
 inline constexpr const wchar_t* MONITOR_OUTPUT_WRITE_FAILED_PREFIX = L"--output: ошибка записи в ";
+// Reasons of the monitor's file where the system gives none.
+inline constexpr const wchar_t* OUTPUT_NOT_APPENDABLE = L"ни обычный файл, ни FIFO";
+inline constexpr const wchar_t* OUTPUT_NOT_A_FILE = L"не обычный файл";
+inline constexpr const wchar_t* OUTPUT_NOT_OPEN = L"файл не открыт";
 
 }  // namespace ctl_texts
