@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,9 @@ TEST_F(VeskE2eTest, ThreeModemsAtOnceOneOfThemSilent) {
   EXPECT_EQ(byPort["COM2"]["serialNumber"], "100000001");
   EXPECT_EQ(byPort["COM3"]["ok"], false);
   EXPECT_EQ(byPort["COM3"]["error"]["code"], "no_answer");
+  EXPECT_EQ(byPort["COM3"]["error"]["hint"],
+            "ничего не пришло в ответ на 115200 8N1: проверьте питание модема, кабель и скорость линии (veskctl probe "
+            "найдёт скорость)");
   const json& summary = objects[3];
   EXPECT_EQ(summary["summary"], true);
   EXPECT_EQ(summary["exit"], 1);
@@ -261,6 +265,28 @@ TEST_F(VeskE2eTest, ThreeModemsAtOnceOneOfThemSilent) {
   const auto text = Ctl({"--all-ports", "-q", "read"});
   EXPECT_GE(text.exitCode, 1);
   EXPECT_NE(text.out.find("COM1: успешно\nCOM2: успешно\nCOM3: ошибка (1): "), std::string::npos) << text.out;
+
+  // In text, a port that cannot be opened and one that does not answer: each line names its
+  // port once, and neither prints a table of values it never read.
+  const auto mixed = Ctl({"--ports", "COM2,COM3,COM99", "read"});
+  EXPECT_EQ(mixed.exitCode, 3) << mixed.err;
+  const std::vector<std::string> errLines = Lines(mixed.err);
+  for (const std::string& line :
+       {std::string("COM99: Невозможно открыть порт COM99 / ошибка"),
+        std::string("COM99: no serial device is known by this name (veskctl ports: список известных портов)"),
+        std::string("COM3: ошибка чтения: нет ответа на команду чтения серийного номера"),
+        std::string("COM3: ничего не пришло в ответ на 115200 8N1: проверьте питание модема, кабель и скорость линии "
+                    "(veskctl probe найдёт скорость)")})
+    EXPECT_EQ(std::count(errLines.begin(), errLines.end(), line), 1) << line << "\n" << mixed.err;
+  EXPECT_EQ(mixed.err.find("COM99: COM99"), std::string::npos) << mixed.err;
+  EXPECT_EQ(mixed.out.rfind("[COM2]\nСерийный номер: 100000001\n", 0), 0u) << mixed.out;
+  EXPECT_EQ(mixed.out.find("[COM3]"), std::string::npos) << mixed.out;
+  EXPECT_EQ(mixed.out.find("[COM99]"), std::string::npos) << mixed.out;
+  EXPECT_EQ(mixed.out.find(": -\n"), std::string::npos) << mixed.out;
+  EXPECT_NE(mixed.out.find("COM2: успешно\nCOM3: ошибка (1): ошибка чтения: нет ответа на команду чтения серийного "
+                           "номера\nCOM99: ошибка (3): Невозможно открыть порт COM99 / ошибка\n"),
+            std::string::npos)
+      << mixed.out;
 }
 
 TEST_F(VeskE2eTest, ProbeFindsAModemAt9600Even) {
@@ -294,16 +320,16 @@ TEST_F(VeskE2eTest, HintsThatFit) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "ошибка чтения: нет ответа на команду чтения серийного номера");
   EXPECT_EQ(lines.back(),
-            "hint: nothing came back at 115200 8N1: check the modem's power and cable, and its line rate "
-            "(veskctl probe finds the rate)");
+            "ничего не пришло в ответ на 115200 8N1: проверьте питание модема, кабель и скорость линии (veskctl probe "
+            "найдёт скорость)");
 
   // A device that is no serial device. (A COM-name link to one is no port at all: the port
   // list takes only terminals.)
   const auto notTty = Ctl({"-p", "/dev/null", "read"});
   EXPECT_EQ(notTty.exitCode, 3);
   EXPECT_EQ(Lines(notTty.err), (std::vector<std::string>{"Невозможно открыть порт /dev/null / ошибка",
-                                                         "/dev/null: Inappropriate ioctl for device (not a "
-                                                         "serial device)"}));
+                                                         "/dev/null: Inappropriate ioctl for device (это не "
+                                                         "последовательное устройство)"}));
 
   const auto typo = Ctl({"-p", "COM1", "tabel"});
   EXPECT_EQ(typo.exitCode, 2);
@@ -386,12 +412,16 @@ TEST_F(VeskE2eTest, BadInputEndsWithTwoAtOnceAndSendsNothing) {
   WriteText(dir + "/overflow.json", R"({"panId": 1e400})");
   WriteText(dir + "/type.json", R"({"uart": {"baud": "fast"}})");
   WriteText(dir + "/nul.json", std::string(R"({"panId":"00ab"})") + '\0' + "garbage{{{");
+  WriteText(dir + "/broken.json", "{\n  \"panId\": \"00ab\"\n  \"channels\": [1]\n}\n");
   WriteText(dir + "/big.json", "{\"panId\":\"00ab\"" + std::string(MAX_PROFILE_BYTES_FOR_TEST, ' ') + "}");
   ASSERT_EQ(mkfifo((dir + "/fifo.json").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
-      {dir + "/overflow.json", "--profile: \"panId\": число вне допустимого диапазона"},
-      {dir + "/type.json", "--profile: \"uart.baud\": ошибка в значении скорости порта"},
-      {dir + "/nul.json", "--profile: нулевой байт в позиции 16"},
+      {dir + "/overflow.json", "--profile: " + dir + "/overflow.json: \"panId\": число вне допустимого диапазона"},
+      {dir + "/type.json", "--profile: " + dir +
+                               "/type.json: \"uart.baud\": ошибка в значении скорости порта; скорость — 1200, 2400, "
+                               "4800, 9600, 14400, 19200, 38400 или 115200"},
+      {dir + "/nul.json", "--profile: " + dir + "/nul.json: нулевой байт в позиции 16"},
+      {dir + "/broken.json", "--profile: " + dir + "/broken.json: строка 3, столбец 12: это не JSON"},
       {dir + "/big.json", "--profile: " + dir + "/big.json: больше 1 МиБ"},
       {"/dev/zero", "--profile: /dev/zero: не обычный файл"},
       {dir + "/fifo.json", "--profile: " + dir + "/fifo.json: не обычный файл"},

@@ -168,7 +168,7 @@ TEST_F(VeskE2eTest, NewInterfaceRateMakesTheModemDeafToTheOldOne) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 3], "таймаут ожидания ответа...");
   EXPECT_EQ(lines[lines.size() - 2], "ошибка чтения: нет ответа на команду чтения серийного номера");
-  EXPECT_EQ(lines.back().rfind("hint: nothing came back at 115200 8N1", 0), 0u) << lines.back();
+  EXPECT_EQ(lines.back().rfind("ничего не пришло в ответ на 115200 8N1", 0), 0u) << lines.back();
   const auto heard = Ctl({"-b", "9600", "read", "--json"});
   ASSERT_EQ(heard.exitCode, 0) << heard.err;
   EXPECT_EQ(json::parse(heard.out)["uart"]["baud"], 9600);

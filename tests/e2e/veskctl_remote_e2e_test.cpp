@@ -231,13 +231,13 @@ TEST_F(RemoteE2eTest, RefusedUnresolvableAndMalformedNames) {
   const std::string refused = "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
   const Case cases[] = {
       {refused, 3, "port_open_failed", refused + ": Connection refused",
-       " (is the serial device server running and listening on this port? a firewall between?)"},
+       " (запущен ли сервер последовательных портов и слушает ли он этот порт? нет ли между ними межсетевого экрана?)"},
       {"rfc2217://no-such-host.invalid:2217", 3, "port_open_failed",
-       "rfc2217://no-such-host.invalid:2217: ", " (check the server's name, or give its address)"},
+       "rfc2217://no-such-host.invalid:2217: ", " (проверьте имя сервера или укажите его адрес)"},
       {"rfc2217://" + m_server->TcpName().substr(6), 3, "port_open_failed",
        "rfc2217://" + m_server->TcpName().substr(6) +
            ": the server does not answer the COM-PORT-OPTION (RFC 2217) negotiation",
-       " (tcp://HOST:PORT opens it as a raw stream with the server's line settings)"},
+       " (tcp://ХОСТ:ПОРТ открывает его как простой поток с настройками линии самого сервера)"},
       {"rfc2217://127.0.0.1", 2, "invalid_value", "", ""},
       {"tcp://[::1]:0", 2, "invalid_value", "", ""},
   };

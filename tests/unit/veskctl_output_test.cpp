@@ -179,7 +179,7 @@ TEST(VeskctlOutputTest, StatusLinePrintsEachNewTextOnce) {
   quiet.SetText(L"чтение PAN ID");
   quiet.SetText(L"ошибка чтения: нет ответа на команду чтения PAN ID");
   EXPECT_EQ(quietErr.str(), "");
-  quiet.Note("hint: ...");
+  quiet.Note("ничего не пришло в ответ ...");
   EXPECT_EQ(quietErr.str(), "");
   quiet.ShowFailure();
   EXPECT_EQ(quietErr.str(), "COM3: ошибка чтения: нет ответа на команду чтения PAN ID\n");
@@ -230,27 +230,106 @@ TEST(VeskctlOutputTest, TraceShowsFramesBothWays) {
 
 namespace {
 
+// The reason after "Невозможно открыть порт ... / ошибка": the port, the device behind it, the
+// system's reason and the hint that fits; on a line that names its port already, without it.
 TEST(VeskctlOutputTest, PortFailureReasonsWithHints) {
-  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::AccessDenied, "Permission denied"}),
-            "COM3: Permission denied (add your user to the dialout group: sudo usermod -aG dialout $USER, then log "
-            "in again)");
-  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::Busy, "the port is in use by another program"}),
-            "COM3: the port is in use by another program (close the program that holds it, e.g. the desktop tool)");
-  EXPECT_EQ(PortFailureReason(L"/dev/x", {SerialErrorKind::System, "Input/output error"}),
-            "/dev/x: Input/output error");
-  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::System, ""}), "COM3: the system gave no reason");
-  // The device behind the COM name, and the hint that fits it.
-  EXPECT_EQ(PortFailureReason(L"COM3", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyUSB0", "uucp"),
-            "COM3 (/dev/ttyUSB0): Permission denied (add your user to the uucp group: sudo usermod -aG uucp $USER, "
-            "then log in again)");
-  EXPECT_EQ(
-      PortFailureReason(L"/dev/ttyS4", {SerialErrorKind::AccessDenied, "Permission denied"}, "/dev/ttyS4", "root"),
-      "/dev/ttyS4: Permission denied (the device belongs to root alone: a udev rule has to give it to a group "
-      "such as dialout)");
-  EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Inappropriate ioctl for device"}, "/dev/null"),
-            "COM4 (/dev/null): Inappropriate ioctl for device (not a serial device)");
-  EXPECT_EQ(PortFailureReason(L"COM4", {SerialErrorKind::NotSupported, "Invalid argument"}),
-            "COM4: Invalid argument (the device refuses these line settings)");
+  struct Case {
+    const wchar_t* port;
+    SerialOpenFailure failure;
+    std::optional<std::string> device;
+    std::string group;
+    bool namePort;
+    std::string reason;
+  };
+  const SerialOpenFailure denied{SerialErrorKind::AccessDenied, "Permission denied"};
+  const Case cases[] = {
+      {L"COM3", denied, std::nullopt, "", true,
+       "COM3: Permission denied (добавьте пользователя в группу dialout: sudo usermod -aG dialout $USER, затем "
+       "войдите в систему заново)"},
+      {L"COM3",
+       {SerialErrorKind::Busy, "the port is in use by another program"},
+       std::nullopt,
+       "",
+       true,
+       "COM3: the port is in use by another program (закройте программу, которая его занимает, например "
+       "veskConfig)"},
+      {L"COM9",
+       {SerialErrorKind::NotFound, "no serial device is known by this name"},
+       std::nullopt,
+       "",
+       true,
+       "COM9: no serial device is known by this name (veskctl ports: список известных портов)"},
+      {L"/dev/x",
+       {SerialErrorKind::System, "Input/output error"},
+       std::nullopt,
+       "",
+       true,
+       "/dev/x: Input/output error"},
+      {L"COM3", {SerialErrorKind::System, ""}, std::nullopt, "", true, "COM3: система не назвала причину"},
+      // The device behind the COM name, and the hint that fits it.
+      {L"COM3", denied, "/dev/ttyUSB0", "uucp", true,
+       "COM3 (/dev/ttyUSB0): Permission denied (добавьте пользователя в группу uucp: sudo usermod -aG uucp $USER, "
+       "затем войдите в систему заново)"},
+      {L"/dev/ttyS4", denied, "/dev/ttyS4", "root", true,
+       "/dev/ttyS4: Permission denied (устройство принадлежит только root: правило udev должно отдать его группе, "
+       "например dialout)"},
+      {L"COM4",
+       {SerialErrorKind::NotSupported, "Inappropriate ioctl for device"},
+       "/dev/null",
+       "",
+       true,
+       "COM4 (/dev/null): Inappropriate ioctl for device (это не последовательное устройство)"},
+      {L"COM4",
+       {SerialErrorKind::NotSupported, "Invalid argument"},
+       std::nullopt,
+       "",
+       true,
+       "COM4: Invalid argument (устройство не принимает эти настройки линии)"},
+      {L"tcp://box:4001",
+       {SerialErrorKind::HostUnknown, "Name or service not known"},
+       std::nullopt,
+       "",
+       true,
+       "tcp://box:4001: Name or service not known (проверьте имя сервера или укажите его адрес)"},
+      {L"tcp://box:4001",
+       {SerialErrorKind::Unreachable, "Connection refused"},
+       std::nullopt,
+       "",
+       true,
+       "tcp://box:4001: Connection refused (запущен ли сервер последовательных портов и слушает ли он этот порт? нет "
+       "ли между ними межсетевого экрана?)"},
+      {L"rfc2217://box:2217",
+       {SerialErrorKind::NoLineControl, "x"},
+       std::nullopt,
+       "",
+       true,
+       "rfc2217://box:2217: x (tcp://ХОСТ:ПОРТ открывает его как простой поток с настройками линии самого сервера)"},
+      // A line that starts with its port ("COM3: ") names the device alone, or nothing.
+      {L"COM3", denied, "/dev/ttyUSB0", "dialout", false,
+       "/dev/ttyUSB0: Permission denied (добавьте пользователя в группу dialout: sudo usermod -aG dialout $USER, "
+       "затем войдите в систему заново)"},
+      {L"COM99",
+       {SerialErrorKind::NotFound, "no serial device is known by this name"},
+       std::nullopt,
+       "",
+       false,
+       "no serial device is known by this name (veskctl ports: список известных портов)"},
+      {L"/dev/ttyS4",
+       {SerialErrorKind::Busy, "busy"},
+       "/dev/ttyS4",
+       "",
+       false,
+       "busy (закройте программу, которая его занимает, например veskConfig)"},
+      // The reason of a device not there names the port and the device itself.
+      {L"COM1",
+       {SerialErrorKind::Absent, "устройство COM1 (/dev/ttyUSB7) не подключено"},
+       "/dev/ttyUSB7",
+       "",
+       true,
+       "устройство COM1 (/dev/ttyUSB7) не подключено"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PortFailureReason(c.port, c.failure, c.device, c.group, c.namePort), c.reason) << c.reason;
 }
 
 }  // namespace

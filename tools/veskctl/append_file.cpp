@@ -1,5 +1,8 @@
 #include "append_file.h"
 
+#include "core/text_convert.h"
+#include "ctl_texts.h"
+
 AppendFile::~AppendFile() {
   if (m_handle != INVALID) Close(m_handle);
 }
@@ -40,7 +43,7 @@ const std::string& AppendFile::Path() const { return m_path; }
 bool AppendFile::Append(const std::string& text, std::string* reason) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_handle == INVALID) {
-    *reason = "not open";
+    *reason = ToUtf8(ctl_texts::OUTPUT_NOT_OPEN);
     return false;
   }
   return WriteAll(m_handle, text, reason);

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "append_file.h"
+#include "core/text_convert.h"
+#include "ctl_texts.h"
 
 namespace {
 
 std::string SystemReason(int err) { return std::generic_category().message(err); }
 
 bool Appendable(const struct stat& info) { return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode); }
-
-constexpr const char* NOT_APPENDABLE = "neither a regular file nor a FIFO";
 
 }  // namespace
 
@@ -23,7 +23,7 @@ constexpr const char* NOT_APPENDABLE = "neither a regular file nor a FIFO";
 AppendFile::Handle AppendFile::OpenForAppending(const std::string& path, std::string* reason) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !Appendable(info)) {
-    *reason = NOT_APPENDABLE;
+    *reason = ToUtf8(ctl_texts::OUTPUT_NOT_APPENDABLE);
     return INVALID;
   }
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
@@ -34,7 +34,7 @@ AppendFile::Handle AppendFile::OpenForAppending(const std::string& path, std::st
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &info) != 0 || !Appendable(info) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    *reason = Appendable(info) ? SystemReason(errno) : NOT_APPENDABLE;
+    *reason = Appendable(info) ? SystemReason(errno) : ToUtf8(ctl_texts::OUTPUT_NOT_APPENDABLE);
     ::close(fd);
     return INVALID;
   }

@@ -5,6 +5,7 @@
 
 #include "append_file.h"
 #include "core/text_convert.h"
+#include "ctl_texts.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ AppendFile::Handle AppendFile::OpenForAppending(const std::string& path, std::st
   }
   if (::GetFileType(file) != FILE_TYPE_DISK) {
     ::CloseHandle(file);
-    *reason = "not a regular file";
+    *reason = ToUtf8(ctl_texts::OUTPUT_NOT_A_FILE);
     return INVALID;
   }
   return reinterpret_cast<Handle>(file);

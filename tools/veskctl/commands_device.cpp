@@ -12,10 +12,13 @@ using nlohmann::json;
 
 PortOutcome RunRead(ModemRun& m) {
   PortOutcome o;
-  if (m.client.ReadDeviceInfo() == 0)
-    m.client.SetStatus(operation_texts::READ_DONE);
-  else
+  if (m.client.ReadDeviceInfo() != 0) {
+    // The failure text says what went wrong; no table of values never read.
     o.error = ModemFailure(m.status, m.client);
+    o.object = DeviceInfoJson(m.info);
+    return o;
+  }
+  m.client.SetStatus(operation_texts::READ_DONE);
   o.object = DeviceInfoJson(m.info);
   o.text = DeviceInfoText(m.info);
   return o;

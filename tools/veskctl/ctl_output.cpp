@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "core/clock.h"
+#include "core/text_convert.h"
 #include "core/utc_offset.h"
+#include "ctl_texts.h"
 #include "output_format.h"
 
 bool CtlOutput::Write(const std::string& text) {
@@ -16,7 +18,7 @@ bool CtlOutput::Write(const std::string& text) {
   if (!m_out) {
     const int err = errno;
     m_failed = true;
-    m_reason = err != 0 ? std::generic_category().message(err) : "the stream refused the text";
+    m_reason = err != 0 ? std::generic_category().message(err) : ToUtf8(ctl_texts::OUTPUT_REFUSED);
     m_out.clear();
   }
   return !m_failed;
@@ -37,7 +39,7 @@ bool CtlLog::OpenFile(const std::string& path, std::string* reason) {
   errno = 0;
   m_file.open(path, std::ios::out | std::ios::app | std::ios::binary);
   if (m_file) return true;
-  *reason = errno != 0 ? std::generic_category().message(errno) : "cannot be opened";
+  *reason = errno != 0 ? std::generic_category().message(errno) : ToUtf8(ctl_texts::LOG_NOT_OPENED);
   return false;
 }
 

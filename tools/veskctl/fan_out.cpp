@@ -11,8 +11,10 @@
 using nlohmann::json;
 
 void PrintOutcome(const CtlRequest& request, const PortOutcome& o, CtlOutput& output, const std::wstring& header) {
-  // A monitor has printed its events as they came.
+  // A monitor has printed its events as they came; a failure with no result (a read that
+  // failed) has said all in its failure text.
   if (request.command == CtlCommand::Monitor && !o.error) return;
+  if (!request.json && o.error && o.text.empty()) return;
   if (request.json) {
     output.Write(o.object.dump() + "\n");
   } else {

@@ -4,54 +4,48 @@
 #include <system_error>
 
 #include "core/text_convert.h"
+#include "ctl_texts.h"
 
 namespace {
 
-// Hints of veskctl for the kinds of failure a user can act on.
-constexpr const char* HINT_ACCESS_DEFAULT_GROUP = "dialout";
-constexpr const char* HINT_ROOT_ONLY =
-    " (the device belongs to root alone: a udev rule has to give it to a group such as dialout)";
-constexpr const char* HINT_BUSY = " (close the program that holds it, e.g. the desktop tool)";
-constexpr const char* HINT_NOT_FOUND = " (veskctl ports lists the known ports)";
-constexpr const char* HINT_NOT_A_TTY = " (not a serial device)";
-constexpr const char* HINT_SETTINGS = " (the device refuses these line settings)";
-constexpr const char* HINT_HOST_UNKNOWN = " (check the server's name, or give its address)";
-constexpr const char* HINT_UNREACHABLE =
-    " (is the serial device server running and listening on this port? a firewall between?)";
-constexpr const char* HINT_NO_LINE_CONTROL =
-    " (tcp://HOST:PORT opens it as a raw stream with the server's line settings)";
-constexpr const char* REASON_UNKNOWN = "the system gave no reason";
-
 std::string AccessHint(const std::string& group) {
-  if (group == "root") return HINT_ROOT_ONLY;
-  const std::string g = group.empty() ? HINT_ACCESS_DEFAULT_GROUP : group;
-  return " (add your user to the " + g + " group: sudo usermod -aG " + g + " $USER, then log in again)";
+  if (group == "root") return ToUtf8(ctl_texts::HINT_ROOT_ONLY);
+  const std::string g = group.empty() ? ToUtf8(ctl_texts::HINT_ACCESS_DEFAULT_GROUP) : group;
+  return ToUtf8(ctl_texts::HINT_ACCESS_PREFIX) + g + ToUtf8(ctl_texts::HINT_ACCESS_MIDDLE) + g +
+         ToUtf8(ctl_texts::HINT_ACCESS_SUFFIX);
+}
+
+// The hint after the system's reason; empty where none fits.
+std::string FailureHint(const SerialOpenFailure& failure, const std::string& deviceGroup) {
+  switch (failure.kind) {
+    case SerialErrorKind::AccessDenied: return AccessHint(deviceGroup);
+    case SerialErrorKind::Busy: return ToUtf8(ctl_texts::HINT_BUSY);
+    case SerialErrorKind::NotFound: return ToUtf8(ctl_texts::HINT_NOT_FOUND);
+    case SerialErrorKind::HostUnknown: return ToUtf8(ctl_texts::HINT_HOST_UNKNOWN);
+    case SerialErrorKind::Unreachable: return ToUtf8(ctl_texts::HINT_UNREACHABLE);
+    case SerialErrorKind::NoLineControl: return ToUtf8(ctl_texts::HINT_NO_LINE_CONTROL);
+    case SerialErrorKind::NotSupported:
+      // The device opened but is no terminal (a file, /dev/null) or took no line settings.
+      if (failure.reason == std::generic_category().message(ENOTTY)) return ToUtf8(ctl_texts::HINT_NOT_A_TTY);
+      if (failure.reason == std::generic_category().message(EINVAL)) return ToUtf8(ctl_texts::HINT_SETTINGS);
+      return {};
+    default: return {};
+  }
 }
 
 }  // namespace
 
 std::string PortFailureReason(const std::wstring& portName, const SerialOpenFailure& failure,
-                              const std::optional<std::string>& device, const std::string& deviceGroup) {
+                              const std::optional<std::string>& device, const std::string& deviceGroup, bool namePort) {
   // The reason names the port and its device itself.
   if (failure.kind == SerialErrorKind::Absent) return failure.reason;
-  std::string reason = ToUtf8(portName);
-  if (device && *device != reason) reason += " (" + *device + ")";
-  reason += ": " + (failure.reason.empty() ? std::string(REASON_UNKNOWN) : failure.reason);
-  switch (failure.kind) {
-    case SerialErrorKind::AccessDenied: reason += AccessHint(deviceGroup); break;
-    case SerialErrorKind::Busy: reason += HINT_BUSY; break;
-    case SerialErrorKind::NotFound: reason += HINT_NOT_FOUND; break;
-    case SerialErrorKind::HostUnknown: reason += HINT_HOST_UNKNOWN; break;
-    case SerialErrorKind::Unreachable: reason += HINT_UNREACHABLE; break;
-    case SerialErrorKind::NoLineControl: reason += HINT_NO_LINE_CONTROL; break;
-    case SerialErrorKind::NotSupported:
-      // The device opened but is no terminal (a file, /dev/null) or took no line settings.
-      if (failure.reason == std::generic_category().message(ENOTTY))
-        reason += HINT_NOT_A_TTY;
-      else if (failure.reason == std::generic_category().message(EINVAL))
-        reason += HINT_SETTINGS;
-      break;
-    default: break;
-  }
-  return reason;
+  const std::string port = ToUtf8(portName);
+  const bool otherDevice = device && *device != port;
+  std::string reason;
+  if (namePort)
+    reason = port + (otherDevice ? " (" + *device + ")" : std::string()) + ": ";
+  else if (otherDevice)
+    reason = *device + ": ";
+  reason += failure.reason.empty() ? ToUtf8(ctl_texts::REASON_UNKNOWN) : failure.reason;
+  return reason + FailureHint(failure, deviceGroup);
 }

@@ -65,7 +65,8 @@ void FinishPortOutcome(PortRun& run, StreamStatusLine& status, PortOutcome& o);
 int RunWithSearch(const CtlRequest& request, CtlEnvironment& env, CtlOutput& output, CtlLog& log);
 
 // Writes a port's result to stdout: its JSON object, or its text under a "[COM3]" header when
-// `header` is not empty. A monitor that ran well has printed its events already.
+// `header` is not empty. A monitor that ran well has printed its events already; a failure with
+// no text of its own (a failed read) prints nothing here.
 void PrintOutcome(const CtlRequest& request, const PortOutcome& o, CtlOutput& output, const std::wstring& header);
 
 // Runs the request on every port at once, one thread and one client per port, each result as it

@@ -1,7 +1,5 @@
 // One port's run: the port opened for the command, the command run on it with a client, the
 // port closed, and the failure put in the terms of the JSON contract.
-#include <cstdio>
-
 #include "command_table.h"
 #include "core/text_convert.h"
 #include "ctl_texts.h"
@@ -17,19 +15,6 @@
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* HINT_SILENT_LINE =
-    "hint: nothing came back at %s: check the modem's power and cable, and its line rate "
-    "(veskctl probe finds the rate)";
-constexpr const char* HINT_NO_FRAME =
-    "hint: bytes came back at %s but no whole frame: the line settings may not be the modem's "
-    "(veskctl probe finds them)";
-
-std::string Format(const char* pattern, const std::string& value) {
-  char text[512];
-  std::snprintf(text, sizeof text, pattern, value.c_str());
-  return text;
-}
 
 // Runs a command that works on the port opened here, with a client of its own.
 PortOutcome RunOnOpenPort(PortRun& run, StreamStatusLine& status, PortOutcome (*command)(ModemRun&)) {
@@ -62,9 +47,10 @@ PortOutcome RunOnOpenPort(PortRun& run, StreamStatusLine& status, PortOutcome (*
   } else if (o.error && o.error->code == "no_answer") {
     const std::string settings = LineSettingsText(request.line);
     if (line->BytesReceived() == 0)
-      o.error->hint = Format(HINT_SILENT_LINE, settings);
+      o.error->hint =
+          ToUtf8(ctl_texts::HINT_SILENT_LINE_PREFIX) + settings + ToUtf8(ctl_texts::HINT_SILENT_LINE_SUFFIX);
     else if (line->FramesReceived() == 0)
-      o.error->hint = Format(HINT_NO_FRAME, settings);
+      o.error->hint = ToUtf8(ctl_texts::HINT_NO_FRAME_PREFIX) + settings + ToUtf8(ctl_texts::HINT_NO_FRAME_SUFFIX);
   }
   return o;
 }
@@ -76,10 +62,11 @@ void SetOpenFailure(PortRun& run, StreamStatusLine& status, const SerialOpenFail
   status.SetText(text);
   status.ShowFailure();
   const std::optional<std::string> device = ResolvePortName(run.port);
-  const std::string reason = PortFailureReason(
-      run.port, failure, device,
-      failure.kind == SerialErrorKind::AccessDenied && device ? DeviceGroupName(*device) : std::string());
-  status.Note(reason, true);
+  const std::string group =
+      failure.kind == SerialErrorKind::AccessDenied && device ? DeviceGroupName(*device) : std::string();
+  const std::string reason = PortFailureReason(run.port, failure, device, group);
+  // With several ports the line starts with its port already ("COM3: ").
+  status.Note(run.prefix.empty() ? reason : PortFailureReason(run.port, failure, device, group, false), true);
   o.error = CtlError{"port_open_failed", text, EXIT_NO_PORT, reason};
 }
 
