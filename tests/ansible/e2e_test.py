@@ -164,7 +164,11 @@ class Fleet(unittest.TestCase):
         self.assertEqual(controller["dest"], os.path.join(self.work, "controller", SERIALS[1] + ".json"))
         self.assertNotIn("content", controller)
         with open(controller["dest"]) as f:
-            self.assertEqual(json.load(f), stored)
+            on_controller = json.load(f)
+        # Another backup of the same modem: the same settings, its own meta (its time).
+        self.assertEqual(on_controller["meta"]["tool"], "veskctl")
+        self.assertEqual({k: v for k, v in on_controller.items() if k != "meta"},
+                         {k: v for k, v in stored.items() if k != "meta"})
 
         missing_folder = result("backup on controller into a missing folder")
         self.assertEqual((missing_folder["failed"], missing_folder["error_code"]), (True, "file_write_failed"))

@@ -14,7 +14,12 @@ import tempfile
 from ansible.module_utils.common.text.converters import to_bytes
 from ansible.plugins.action import ActionBase
 
-from ansible_collections.vesk.modem.plugins.module_utils.veskctl import MESSAGES, VeskctlFailure, backup_path
+from ansible_collections.vesk.modem.plugins.module_utils.veskctl import (
+    MESSAGES,
+    VeskctlFailure,
+    backup_path,
+    same_backup,
+)
 
 
 class ActionModule(ActionBase):
@@ -49,8 +54,8 @@ class ActionModule(ActionBase):
         data = to_bytes(content)
         try:
             with open(dest, "rb") as f:
-                changed = f.read() != data
-        except (IOError, OSError):
+                changed = not same_backup(f.read().decode("utf-8"), content)
+        except (IOError, OSError, UnicodeDecodeError):
             changed = True
         if changed and not self._play_context.check_mode:
             temp = None

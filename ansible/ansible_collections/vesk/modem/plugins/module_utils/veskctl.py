@@ -443,3 +443,20 @@ def backup_path(dest, dest_is_folder, serial_number):
     if not serial_number or not re.match(r"^[0-9A-Za-z][0-9A-Za-z._-]*$", serial_number):
         raise VeskctlFailure(MESSAGES["bad_file_serial"].format(serial_number), "invalid_value")
     return dest.rstrip("/") + "/" + serial_number + ".json"
+
+
+def same_backup(stored, taken):
+    """True when a stored backup (text, or None when there is none) holds what a new one holds:
+    the same JSON apart from "meta" (when and where each was taken), so that an unchanged
+    modem's backup is left as it is."""
+    if stored is None:
+        return False
+    try:
+        old, new = json.loads(stored), json.loads(taken)
+    except ValueError:
+        return stored == taken
+    if not (isinstance(old, dict) and isinstance(new, dict)):
+        return old == new
+    old.pop("meta", None)
+    new.pop("meta", None)
+    return old == new

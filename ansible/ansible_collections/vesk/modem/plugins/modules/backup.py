@@ -15,8 +15,9 @@ description:
   - Reads everything of the modem on a serial port of the managed host with C(veskctl backup)
     and stores it as a profile file (JSON, with the modem's identity), on the managed host or
     on the controller.
-  - The file is replaced only when its content differs, so a second backup of an unchanged
-    modem reports no change. Only read requests reach the modem.
+  - The file is replaced only when the settings in it differ (its C(meta), when and where the
+    backup was taken, is not compared), so a second backup of an unchanged modem reports no
+    change and keeps the first one's file. Only read requests reach the modem.
   - The file is the one C(vesk.modem.config) takes as I(profile) and C(veskctl write --profile)
     restores; it is refused on another modem unless I(any_modem) is set there.
 extends_documentation_fragment:
@@ -119,6 +120,7 @@ from ansible_collections.vesk.modem.plugins.module_utils.veskctl import (
     backup_argv,
     backup_path,
     modem_info,
+    same_backup,
 )
 
 
@@ -157,7 +159,7 @@ def main():
             result.update(changed=False, dest=dest, content=content)
             return result
         dest = backup_path(dest, os.path.isdir(dest), obj.get("serialNumber"))
-        changed = read_text(dest) != content
+        changed = not same_backup(read_text(dest), content)
         if changed and not module.check_mode:
             module.atomic_move(taken, dest)
         result.update(changed=changed, dest=dest)

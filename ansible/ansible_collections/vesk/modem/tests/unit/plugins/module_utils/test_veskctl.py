@@ -183,6 +183,20 @@ class CommandLines(unittest.TestCase):
             with self.assertRaises(v.VeskctlFailure, msg=repr(bad)):
                 v.backup_path("/b/", False, bad)
 
+    def test_same_backup_apart_from_meta(self):
+        taken = json.dumps({"schema": 1, "panId": "1a2b", "meta": {"time": "2026-12-18T02:00:00Z"}})
+        cases = [
+            (None, False),
+            (json.dumps({"schema": 1, "panId": "1a2b", "meta": {"time": "2026-12-17T09:30:00Z", "host": "gw"}}), True),
+            (json.dumps({"schema": 1, "panId": "1a2b"}), True),
+            (json.dumps({"schema": 1, "panId": "0001", "meta": {"time": "2026-12-18T02:00:00Z"}}), False),
+            ("not json", False),
+            ("[1, 2]", False),
+        ]
+        for stored, same in cases:
+            self.assertEqual(v.same_backup(stored, taken), same, stored)
+        self.assertTrue(v.same_backup("not json", "not json"))
+
 
 class GuardProfile(unittest.TestCase):
     VALUES = {"pan_id": "00ab", "channels": [11, 12], "uart": {"baud": 9600}}
