@@ -34,16 +34,18 @@ click_du() {
 }
 
 # Presses "Прочитать" in the main window and waits until the status line reads "чтение
-# параметров завершено"; the program appends each status text to the file $VESK_STATUS_TRACE
-# names. Prints the status lines seen; fails when the read did not end so.
+# параметров завершено"; the program appends each status text to the file its
+# VESK_STATUS_TRACE names, here TRACE_FILE (a Unix path). Prints the status lines seen; fails
+# when the read did not end so.
+#   read_in_main_window WINDOW TRACE_FILE
 read_in_main_window() {
-  local main=$1 done_text="чтение параметров завершено"
+  local main=$1 trace=$2 done_text="чтение параметров завершено"
   # "Прочитать": 420, 180, 84 x 16 in the 516 x 234 main template.
   click_du "$main" 516 234 420 180 84 16
   for _ in $(seq 300); do
-    grep -qx "$done_text" "$VESK_STATUS_TRACE" 2>/dev/null && break
+    grep -qx "$done_text" "$trace" 2>/dev/null && break
     sleep 0.1
   done
-  echo "status line:"; sed 's/^/  /' "$VESK_STATUS_TRACE" 2>/dev/null || true
-  grep -qx "$done_text" "$VESK_STATUS_TRACE" || { echo "the read did not end with \"$done_text\"" >&2; return 1; }
+  echo "status line:"; sed 's/^/  /' "$trace" 2>/dev/null || true
+  grep -qx "$done_text" "$trace" 2>/dev/null || { echo "the read did not end with \"$done_text\"" >&2; return 1; }
 }

@@ -62,7 +62,7 @@ main=$(wait_window "veskConfig v$version")
 sleep 1  # first paint
 shot "$main" main-before-read
 
-read_in_main_window "$main"
+read_in_main_window "$main" "$VESK_STATUS_TRACE"
 sleep 0.5
 shot "$main" main-after-read
 

@@ -30,6 +30,10 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 124' TERM INT
+# A display of its own from the start: Wine's desktop process, started by the first program
+# that makes a window (the installer's hidden one too), belongs to the display it found.
+source scripts/wine_gui_lib.sh
+start_xvfb
 source scripts/wine_prefix.sh "$work/prefix"
 
 failures=0
@@ -45,7 +49,11 @@ reg_value() {  # reg_value KEY NAME: the value's data, or nothing
 echo "== the older version, then this one over it with veskctl on PATH"
 "$WINE" "$older" /S
 [ -f "$root/obsolete.txt" ] || fail "the older version did not install its extra file"
-"$WINE" reg add 'HKLM\SOFTWARE\Tavrelo\veskConfig' /v lastComPort /t REG_SZ /d COM5 /f >/dev/null 2>&1
+# A connection choice stored by the older version (the line rate's position, 7: 115200).
+store_choice() {
+  "$WINE" reg add 'HKLM\SOFTWARE\Tavrelo\veskConfig' /v lastComSpeed /t REG_DWORD /d 7 /f >/dev/null 2>&1
+}
+store_choice
 "$WINE" "$setup" /S /PATH
 
 expected=$( (cd "$dist" && find . -type f ! -name veskctl.exe -printf '%P\n'; echo bin/veskctl.exe; echo uninstall.exe) | sort)
@@ -72,7 +80,7 @@ kb=$(du -sk --apparent-size "$root" | cut -f1)
 [[ $size == 0x* ]] && [ $((size)) -ge $((kb / 2)) ] && [ $((size)) -le $((kb * 2)) ] ||
   fail "uninstall entry EstimatedSize \"$size\" is not about $kb KB"
 reg_value "$environment" Path | grep -qF 'C:\Program Files\veskConfig\bin' || fail "bin\\ is not on the system PATH"
-[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComPort)" = COM5 ] || fail "the upgrade lost the stored settings"
+[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComSpeed)" = 0x7 ] || fail "the upgrade lost the stored settings"
 
 echo "== the installed veskctl.exe"
 got=$("$WINE" cmd /c veskctl --version 2>&1 | tr -d "\r" || true)
@@ -96,15 +104,17 @@ set -e
   fail "the installed veskctl.exe did not read vesksim (status $rc): $(cat "$work/read.out" "$work/read.err")"
 
 echo "== the Start-menu entry starts the tool, and the tool reads vesksim"
-source scripts/wine_gui_lib.sh
-start_xvfb
-"$WINE" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial0' /t REG_SZ /d COM5 /f >/dev/null 2>&1
-export VESK_STATUS_TRACE=$work/status.txt
+# The tool as on a first start (nothing stored: COM1 at 115200 8N1), vesksim on COM1.
+"$WINE" reg delete 'HKLM\SOFTWARE\Tavrelo\veskConfig' /f >/dev/null 2>&1 || true
+ln -sfn "$pty" "$WINEPREFIX/dosdevices/com1"
+"$WINE" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v '\Device\Serial0' /t REG_SZ /d COM1 /f >/dev/null 2>&1
+# As a Windows path: the tool starts in its own folder on C:, where a Unix path is not the file.
+export VESK_STATUS_TRACE=$("$WINE" winepath -w "$work/status.txt" 2>/dev/null | tr -d '\r')
 # As Explorer opens the entry: the shortcut itself, through the shell.
 "$WINE" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\veskConfig.lnk' > "$work/app.out" 2>&1
 if main=$(wait_window "veskConfig v$version"); then
   sleep 1  # first paint
-  read_in_main_window "$main" || fail "the tool started from the Start menu did not read vesksim on COM5"
+  read_in_main_window "$main" "$work/status.txt" || fail "the tool started from the Start menu did not read vesksim on COM1"
 else
   fail "the Start-menu entry did not start the tool: $(cat "$work/app.out")"
 fi
@@ -112,6 +122,7 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 wineserver -p 2>/dev/null || true
+store_choice  # for the uninstaller's checks below
 
 echo "== silent uninstall"
 "$WINE" "$root/uninstall.exe" /S
@@ -121,7 +132,7 @@ for _ in $(seq 600); do [ -e "$root" ] || break; sleep 0.1; done
 [ ! -e "$shortcut" ] || fail "the shortcut is still there"
 "$WINE" reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
 reg_value "$environment" Path | grep -qF 'veskConfig' && fail "the PATH entry is still there"
-[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComPort)" = COM5 ] || fail "the uninstall removed the stored settings"
+[ "$(reg_value 'HKLM\SOFTWARE\Tavrelo\veskConfig' lastComSpeed)" = 0x7 ] || fail "the uninstall removed the stored settings"
 
 echo "== install and uninstall /PURGE"
 "$WINE" "$setup" /S
