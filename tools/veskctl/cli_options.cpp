@@ -103,7 +103,7 @@ WriteValues ConvertWrite(const RawWrite& raw) {
   if (!raw.dataBits.empty()) given.dataBitsCode = ForOption("--uart-data-bits", raw.dataBits, DataBitsCodeOf);
   if (!raw.timeout.empty()) given.timeoutMs = ForOption("--uart-timeout", raw.timeout, TimeoutOf);
   v.OverrideWith(given);
-  if (v.Empty()) throw ValueError(L"write: не указано ни одного значения для записи");
+  if (v.Empty()) throw ValueError(ctl_texts::WRITE_NOTHING_GIVEN);
   return v;
 }
 
@@ -336,7 +336,7 @@ void CheckCommandArguments(CtlRequest& request) {
       request.serial2 = request.serial1;
       break;
     case CtlCommand::Backup:
-      if (request.SeveralPorts()) throw ValueError(L"backup: один порт на один файл");
+      if (request.SeveralPorts()) throw ValueError(ctl_texts::BACKUP_ONE_PORT);
       CheckBackupFile(request.backupFile);
       break;
     default: break;
@@ -527,15 +527,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Connection
     RefuseEmptyValues(app);
     for (const auto& p : portArgs) request.ports.push_back(FromUtf8(p));
     for (const auto& p : portList) request.ports.push_back(FromUtf8(p));
-    if (request.allPorts && !request.ports.empty())
-      throw ValueError(L"--all-ports: вместе с -p / --ports не указывается");
+    if (request.allPorts && !request.ports.empty()) throw ValueError(ctl_texts::ALL_PORTS_WITH_PORTS);
     if (request.ports.empty() && !request.allPorts) UseDefaultPort(request, defaults);
     if (!request.ports.empty()) request.portName = request.ports.front();
     CheckRemotePortNames(request.ports);
     request.line = PcLineSettings(baud, parity, dataBits, stopBits,
                                   baudOption->count() > 0 ? std::string("--baud") : defaults.baudOrigin);
     if (request.command == CtlCommand::Write) request.write = ConvertWrite(raw);
-    if (request.dryRun && request.command != CtlCommand::Write) throw ValueError(L"--dry-run: только для write");
+    if (request.dryRun && request.command != CtlCommand::Write) throw ValueError(ctl_texts::DRY_RUN_ONLY_WRITE);
     request.serial1 = FromUtf8(serial1);
     request.serial2 = FromUtf8(serial2);
     CheckCommandArguments(request);

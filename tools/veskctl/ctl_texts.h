@@ -175,4 +175,18 @@ inline constexpr const wchar_t* OUTPUT_NOT_APPENDABLE = L"ни обычный ф
 inline constexpr const wchar_t* OUTPUT_NOT_A_FILE = L"не обычный файл";
 inline constexpr const wchar_t* OUTPUT_NOT_OPEN = L"файл не открыт";
 
+// Option values refused before anything is opened: what each option takes.
+inline constexpr const wchar_t* BAUD_CHOICES = L": 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200";
+inline constexpr const wchar_t* PARITY_CHOICES = L"--parity: none, even или odd";
+inline constexpr const wchar_t* DATA_BITS_CHOICES = L"--data-bits: 8 или 9";
+inline constexpr const wchar_t* STOP_BITS_CHOICES = L"--stop-bits: 1 или 2";
+inline constexpr const wchar_t* COUNT_RANGE_PREFIX = L"--count: целое число от 1 до ";
+inline constexpr const wchar_t* SECONDS_RANGE_PREFIX = L"--seconds: число секунд больше 0 и не больше ";
+inline constexpr const wchar_t* SECONDS_RANGE_SUFFIX = L" (366 дней)";
+// Options that do not go together.
+inline constexpr const wchar_t* WRITE_NOTHING_GIVEN = L"write: не указано ни одного значения для записи";
+inline constexpr const wchar_t* BACKUP_ONE_PORT = L"backup: один порт на один файл";
+inline constexpr const wchar_t* ALL_PORTS_WITH_PORTS = L"--all-ports: вместе с -p / --ports не указывается";
+inline constexpr const wchar_t* DRY_RUN_ONLY_WRITE = L"--dry-run: только для write";
+
 }  // namespace ctl_texts

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/text_convert.h"
+#include "ctl_texts.h"
 #include "protocol/interface_codes.h"
 
 LineSettings PcLineSettings(const std::string& baud, const std::string& parity, const std::string& dataBits,
@@ -13,7 +14,7 @@ LineSettings PcLineSettings(const std::string& baud, const std::string& parity, 
   for (const auto& choice : PORT_BAUD_CHOICES)
     if (IsShortDecimal(baud) && choice.value == std::stoi(baud)) line.baudRate = static_cast<uint32_t>(choice.value);
   if (line.baudRate == 0) {
-    throw ValueError(FromUtf8(baudOrigin) + L": 1200, 2400, 4800, 9600, 14400, 19200, 38400 или 115200");
+    throw ValueError(FromUtf8(baudOrigin) + ctl_texts::BAUD_CHOICES);
   }
   if (parity == "none")
     line.parity = Parity::NONE;
@@ -22,21 +23,21 @@ LineSettings PcLineSettings(const std::string& baud, const std::string& parity, 
   else if (parity == "odd")
     line.parity = Parity::ODD;
   else
-    throw ValueError(L"--parity: none, even или odd");
-  if (dataBits != "8" && dataBits != "9") throw ValueError(L"--data-bits: 8 или 9");
+    throw ValueError(ctl_texts::PARITY_CHOICES);
+  if (dataBits != "8" && dataBits != "9") throw ValueError(ctl_texts::DATA_BITS_CHOICES);
   line.byteSize = static_cast<uint8_t>(std::stoi(dataBits));
   if (stopBits == "1")
     line.stopBits = StopBits::ONE;
   else if (stopBits == "2")
     line.stopBits = StopBits::TWO;
   else
-    throw ValueError(L"--stop-bits: 1 или 2");
+    throw ValueError(ctl_texts::STOP_BITS_CHOICES);
   return line;
 }
 
 int ParseMonitorCount(const std::string& text) {
   const std::string t = TrimBlanks(text);
-  const std::wstring error = L"--count: целое число от 1 до " + std::to_wstring(MAX_MONITOR_COUNT);
+  const std::wstring error = ctl_texts::COUNT_RANGE_PREFIX + std::to_wstring(MAX_MONITOR_COUNT);
   if (!IsShortDecimal(t)) throw ValueError(error);
   const long long count = std::stoll(t);
   if (count < 1 || count > MAX_MONITOR_COUNT) throw ValueError(error);
@@ -45,8 +46,9 @@ int ParseMonitorCount(const std::string& text) {
 
 double ParseMonitorSeconds(const std::string& text) {
   const std::string t = TrimBlanks(text);
-  const std::wstring error = L"--seconds: число секунд больше 0 и не больше " +
-                             std::to_wstring(static_cast<long long>(MAX_MONITOR_SECONDS)) + L" (366 дней)";
+  const std::wstring error = ctl_texts::SECONDS_RANGE_PREFIX +
+                             std::to_wstring(static_cast<long long>(MAX_MONITOR_SECONDS)) +
+                             ctl_texts::SECONDS_RANGE_SUFFIX;
   // Plain decimals only: digits with at most one point, no sign, no exponent, no nan / inf.
   if (t.empty() || t.size() > 32 || t.find_first_not_of("0123456789.") != std::string::npos ||
       t.find('.') != t.rfind('.') || t == ".") {
