@@ -149,7 +149,7 @@ inline constexpr const wchar_t* HINT_UNREACHABLE =
     L" (запущен ли сервер последовательных портов и слушает ли он этот порт? нет ли между ними межсетевого экрана?)";
 inline constexpr const wchar_t* HINT_NO_LINE_CONTROL =
     L" (tcp://ХОСТ:ПОРТ открывает его как простой поток с настройками линии самого сервера)";
-inline constexpr const wchar_t* REASON_UNKNOWN = L"система не назвала причину";
+inline constexpr const wchar_t* SYSTEM_GAVE_NO_REASON = L"система не назвала причину";
 
 // A run that Ctrl-C or a request to terminate ended, where the command has no failure text of
 // its own (monitor, probe).

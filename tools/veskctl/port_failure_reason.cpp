@@ -46,6 +46,6 @@ std::string PortFailureReason(const std::wstring& portName, const SerialOpenFail
     reason = port + (otherDevice ? " (" + *device + ")" : std::string()) + ": ";
   else if (otherDevice)
     reason = *device + ": ";
-  reason += failure.reason.empty() ? ToUtf8(ctl_texts::REASON_UNKNOWN) : failure.reason;
+  reason += failure.reason.empty() ? ToUtf8(ctl_texts::SYSTEM_GAVE_NO_REASON) : failure.reason;
   return reason + FailureHint(failure, deviceGroup);
 }
