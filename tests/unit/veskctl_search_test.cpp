@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr const char* WIN32_DEVICE_PREFIX = "\\\\.\\";
 const LineSettings AT_115200_8N1{115200, Parity::NONE, 8, StopBits::ONE};
 const LineSettings AT_9600_8E1{9600, Parity::EVEN, 8, StopBits::ONE};
 
@@ -46,7 +47,11 @@ std::vector<uint8_t> InterfaceCodes(const LineSettings& line) {
 class BenchDevice : public SerialDevice {
  public:
   BenchDevice(Bench& bench, Clock& clock) : m_bench(bench), m_clock(clock) {}
-  bool Open(const std::string& path, const LineSettings& settings) override {
+  bool Open(const std::string& devicePath, const LineSettings& settings) override {
+    // On Windows the port opens its name in the device namespace ("\\.\" before it).
+    const std::string path = devicePath.rfind(WIN32_DEVICE_PREFIX, 0) == 0
+                                 ? devicePath.substr(std::string(WIN32_DEVICE_PREFIX).size())
+                                 : devicePath;
     std::lock_guard<std::mutex> lock(m_bench.mutex);
     m_bench.opened[path].push_back(settings);
     const auto modem = m_bench.modems.find(path);
